@@ -23,7 +23,7 @@ void BM_ApplyScriptedGame(benchmark::State& state)
         for (const auto& e : events) benchmark::DoNotOptimize(engine.apply(e));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(events.size()));
-    state.counters["us_per_apply"] = benchmark::Counter(
+    state.counters["time_per_apply"] = benchmark::Counter(
         static_cast<double>(state.iterations() * static_cast<std::int64_t>(events.size())),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }

@@ -1,0 +1,52 @@
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "core/atomic_file.h"
+#include "platform/preferences.h"
+
+using namespace zilofa;
+namespace fs = std::filesystem;
+
+TEST(Preferences, TypedValuesPerKey)
+{
+    MemoryPreferences p;
+    p.setInt("rounds", 8);
+    p.setString("room_name", "سهرة");
+    p.setBool("flag", true);
+    EXPECT_EQ(p.getInt("rounds"), 8);
+    EXPECT_EQ(p.getString("room_name"), "سهرة");
+    EXPECT_EQ(p.getBool("flag"), true);
+    EXPECT_EQ(p.getString("rounds"), std::nullopt) << "a value of another type reads as absent";
+    EXPECT_EQ(p.getInt("missing"), std::nullopt);
+    p.remove("rounds");
+    EXPECT_FALSE(p.contains("rounds"));
+}
+
+TEST(Preferences, AFileSurvivesRestartsAndDamage)
+{
+    const fs::path dir = fs::temp_directory_path() / ("zilofa-prefs-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path file = dir / "settings.json";
+    {
+        FilePreferences p(file);
+        p.setInt("rounds", 9);
+        p.setString("team_1_name", "النسور");
+    }
+    {
+        // A crash left a half-written temporary file behind: the real file is untouched.
+        std::ofstream(atomicTemporaryOf(file)) << "{\"rounds\":";
+        FilePreferences p(file);
+        EXPECT_EQ(p.getInt("rounds"), 9);
+        EXPECT_EQ(p.getString("team_1_name"), "النسور");
+    }
+    std::ofstream(file) << "{broken";
+    FilePreferences damaged(file);
+    EXPECT_FALSE(damaged.contains("rounds"));
+    damaged.setBool("fresh", true);
+    EXPECT_EQ(FilePreferences(file).getBool("fresh"), true);
+    fs::remove_all(dir);
+}

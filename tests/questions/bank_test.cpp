@@ -1,3 +1,5 @@
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "questions/bank.h"
@@ -199,4 +201,36 @@ TEST(BankPicking, ReplacementTriesPreferredUnreadFirst)
     std::set<std::string> seen;
     for (int i = 0; i < 60; ++i) seen.insert(bank.replacementFor(pool, {})->id);
     EXPECT_EQ(seen, (std::set<std::string>{"p1", "p2", "o1", "o2"}));
+}
+
+// Whatever the file holds, parsing gives a success or a failure message, never a crash or an
+// exception: random cuts and byte changes of a good bank, and JSON of other shapes.
+TEST(BankParse, AnyTextGivesAResult)
+{
+    const std::string good = R"([{"id":"a","text":"اذكر شي","text_en":"x","category":"c","isRead":false,)"
+                             R"("answers":[{"text":"أ","points":30,"text_en":"a"},{"text":"ب","points":20}]}])";
+    std::mt19937 random(7);
+    const char noise[] = {'[', ']', '{', '}', '"', ':', ',', '0', '-', 'x', '\xd8', '\xff', '\0', ' '};
+    int successes = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = good;
+        const int edits = 1 + static_cast<int>(random() % 4);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            const std::size_t at = random() % text.size();
+            switch (random() % 3) {
+            case 0: text.erase(at, 1 + random() % 8); break;
+            case 1: text[at] = noise[random() % sizeof noise]; break;
+            default: text.insert(at, 1, noise[random() % sizeof noise]); break;
+            }
+        }
+        BankResult result;
+        ASSERT_NO_THROW(result = QuestionBank::parse(text)) << text;
+        if (const auto* failure = std::get_if<BankFailure>(&result))
+            EXPECT_FALSE(failure->message.empty());
+        else
+            ++successes;
+    }
+    EXPECT_GT(successes, 0) << "some edits (inside strings) keep the bank valid";
+    for (const char* other : {"null", "true", "3", "\"text\"", "[[]]", "[{}]", "[null]", R"([{"text":"a","answers":null}])"})
+        EXPECT_TRUE(std::holds_alternative<BankFailure>(QuestionBank::parse(other))) << other;
 }

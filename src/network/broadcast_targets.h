@@ -1,0 +1,14 @@
+#pragma once
+
+#include "network/interface_rules.h"
+
+#include <vector>
+
+namespace zilofa {
+
+// The targets of this device's interfaces (see the rules over an interface list); empty when the
+// interfaces cannot be listed.
+std::vector<Ipv4> directedBroadcasts();
+std::vector<Ipv4> subnetHosts();
+
+} // namespace zilofa

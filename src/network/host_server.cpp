@@ -1,0 +1,334 @@
+#include "network/host_server.h"
+
+#include "core/secure_random.h"
+#include "core/text.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWebSocket>
+#include <QWebSocketServer>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace zilofa {
+
+namespace {
+
+constexpr Millis closeTimeout = 2000;
+// 128 random bits: a client id doubles as a new player's id, and nobody may guess another's.
+constexpr std::size_t clientIdDigits = 32;
+
+struct RequestHead {
+    std::string method;
+    std::string path; // without the query
+    bool upgradeToWebSocket = false;
+};
+
+RequestHead parseHead(const QByteArray& head) {
+    RequestHead out;
+    const QList<QByteArray> lines = head.split('\n');
+    if (lines.isEmpty()) return out;
+    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+    if (requestLine.size() >= 2) {
+        out.method = requestLine[0].toStdString();
+        std::string target = requestLine[1].toStdString();
+        out.path = target.substr(0, target.find('?'));
+    }
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0) continue;
+        const std::string name = asciiLower(line.left(colon).trimmed().toStdString());
+        const std::string value = asciiLower(line.mid(colon + 1).trimmed().toStdString());
+        if (name == "upgrade" && value.find("websocket") != std::string::npos) out.upgradeToWebSocket = true;
+    }
+    return out;
+}
+
+QByteArray httpResponse(const char* status, const std::string& contentType, const std::string& body) {
+    QByteArray out = QByteArray("HTTP/1.1 ") + status + "\r\n";
+    out += "Content-Type: " + QByteArray::fromStdString(contentType) + "\r\n";
+    out += "Content-Length: " + QByteArray::number(static_cast<qsizetype>(body.size())) + "\r\n";
+    out += "Cache-Control: no-store\r\nConnection: close\r\n\r\n";
+    out += QByteArray::fromStdString(body);
+    return out;
+}
+
+} // namespace
+
+struct NetworkHostTransport::Impl {
+    struct Client {
+        QWebSocket* socket = nullptr;
+        bool closing = false; // we asked it to close: nothing more goes in or out
+    };
+
+    Impl(NetworkHostTransport& owner, Announcement announcement, int port, const std::string& address)
+        : m_owner(owner)
+        , m_announcement(std::move(announcement))
+        , m_port(port)
+        , m_address(QString::fromStdString(address)) {
+        m_upgrader.setHandshakeTimeout(5000);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_context, [this] {
+            while (m_server.hasPendingConnections())
+                acceptConnection(m_server.nextPendingConnection());
+        });
+        QObject::connect(&m_upgrader, &QWebSocketServer::newConnection, &m_context, [this] {
+            while (m_upgrader.hasPendingConnections())
+                adopt(m_upgrader.nextPendingConnection());
+        });
+    }
+
+    // Going away reports nothing: whoever destroys the transport is done listening.
+    ~Impl() {
+        QObject::disconnect(&m_server, nullptr, &m_context, nullptr);
+        QObject::disconnect(&m_upgrader, nullptr, &m_context, nullptr);
+        for (auto& [id, client] : m_clients) {
+            QObject::disconnect(client.socket, nullptr, &m_context, nullptr);
+            discard(client.socket);
+        }
+        for (QTcpSocket* head : m_heads) {
+            QObject::disconnect(head, nullptr, &m_context, nullptr);
+            discard(head);
+        }
+    }
+
+    // ---- raw connections: read the request head, then serve HTTP or hand over to WebSocket ----
+
+    void acceptConnection(QTcpSocket* socket) {
+        if (!m_running) {
+            discard(socket);
+            return;
+        }
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        m_heads.insert(socket);
+        QObject::connect(socket, &QTcpSocket::readyRead, &m_context, [this, socket] { inspectHead(socket); });
+        QObject::connect(socket, &QTcpSocket::disconnected, &m_context, [this, socket] {
+            if (m_heads.erase(socket) > 0) discard(socket);
+        });
+        if (socket->bytesAvailable() > 0) inspectHead(socket);
+    }
+
+    void inspectHead(QTcpSocket* socket) {
+        if (!m_heads.contains(socket)) return;
+        // Only peek: the WebSocket handshake reads the head itself and waits forever for one we took.
+        const qint64 wanted =
+            std::min<qint64>(socket->bytesAvailable(), static_cast<qint64>(maxInputBytes) + 4);
+        const QByteArray data = socket->peek(wanted);
+        const qsizetype end = data.indexOf("\r\n\r\n");
+        if (end < 0 || static_cast<std::size_t>(end) > maxInputBytes) {
+            if (static_cast<std::size_t>(data.size()) > maxInputBytes) release(socket, Release::abort);
+            return;
+        }
+
+        const RequestHead head = parseHead(data.left(end));
+        if (head.method == "GET" && head.path == "/" && head.upgradeToWebSocket) {
+            release(socket, Release::keep);
+            m_upgrader.handleConnection(socket);
+            return;
+        }
+        if (head.method == "GET" && head.path == probePath) {
+            if (const auto body = announcementText()) {
+                respond(socket, httpResponse("200 OK", "application/json; charset=utf-8", *body));
+                return;
+            }
+        }
+        respond(socket, httpResponse("404 Not Found", "text/plain; charset=utf-8", "Not Found\n"));
+    }
+
+    std::optional<std::string> announcementText() const {
+        if (!m_announcement) return std::nullopt;
+        const auto info = m_announcement();
+        if (!info) return std::nullopt;
+        std::string text = info->dump(-1, ' ', false, Json::error_handler_t::replace);
+        // Discovery abandons longer answers, so a longer one would only look like a broken room.
+        if (text.size() > maxAnnouncementBytes) return std::nullopt;
+        return text;
+    }
+
+    void respond(QTcpSocket* socket, const QByteArray& response) {
+        release(socket, Release::keep);
+        socket->readAll();
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(static_cast<int>(closeTimeout), socket, [socket] { socket->abort(); });
+        socket->write(response);
+        socket->disconnectFromHost();
+    }
+
+    enum class Release { keep, abort };
+    // Stops watching a raw connection's head.
+    void release(QTcpSocket* socket, Release how) {
+        m_heads.erase(socket);
+        QObject::disconnect(socket, nullptr, &m_context, nullptr);
+        if (how == Release::abort) discard(socket);
+    }
+
+    static void discard(QObject* socket) {
+        if (auto* tcp = qobject_cast<QAbstractSocket*>(socket)) tcp->abort();
+        if (auto* ws = qobject_cast<QWebSocket*>(socket)) ws->abort();
+        socket->deleteLater();
+    }
+
+    // ---- WebSocket clients ----
+
+    void adopt(QWebSocket* socket) {
+        if (!m_running) {
+            discard(socket);
+            return;
+        }
+        socket->setMaxAllowedIncomingFrameSize(maxInputBytes);
+        socket->setMaxAllowedIncomingMessageSize(maxInputBytes);
+        const std::string id = newClientId();
+        m_clients[id] = Client{socket};
+        QObject::connect(socket, &QWebSocket::textMessageReceived, &m_context,
+                         [this, id](const QString& text) { deliver(id, text); });
+        QObject::connect(socket, &QWebSocket::disconnected, &m_context, [this, id] { gone(id); });
+        m_owner.emitEvent(ClientConnected{id});
+
+        // It may have gone before we listened.
+        const auto it = m_clients.find(id);
+        if (it != m_clients.end() && it->second.socket->state() == QAbstractSocket::UnconnectedState)
+            gone(id);
+    }
+
+    std::string newClientId() {
+        std::string id;
+        do {
+            id = secureRandomHex(clientIdDigits);
+        } while (!m_issued.insert(id).second);
+        return id;
+    }
+
+    void deliver(const std::string& id, const QString& text) {
+        const auto it = m_clients.find(id);
+        if (it == m_clients.end() || it->second.closing) return;
+        // Frames that are not one client message are dropped; the connection stays.
+        if (auto message = parseClientMessage(text.toStdString()))
+            m_owner.emitEvent(ClientMessageReceived{id, std::move(*message)});
+    }
+
+    void gone(const std::string& id) {
+        const auto it = m_clients.find(id);
+        if (it == m_clients.end()) return;
+        QWebSocket* socket = it->second.socket;
+        m_clients.erase(it);
+        QObject::disconnect(socket, nullptr, &m_context, nullptr);
+        socket->deleteLater();
+        m_owner.emitEvent(ClientDisconnected{id});
+    }
+
+    void closeClient(const std::string& id) {
+        const auto it = m_clients.find(id);
+        if (it == m_clients.end() || it->second.closing) return;
+        it->second.closing = true;
+        QWebSocket* socket = it->second.socket;
+        // A client that never answers the close is cut; either way `disconnected` reports it.
+        QTimer::singleShot(static_cast<int>(closeTimeout), socket, [socket] { socket->abort(); });
+        socket->close();
+    }
+
+    void send(const std::string& id, const QString& text) {
+        const auto it = m_clients.find(id);
+        if (it == m_clients.end() || it->second.closing) return;
+        it->second.socket->sendTextMessage(text);
+        it->second.socket->flush();
+    }
+
+    // Each frame is handed to the system at once rather than when the loop next polls the socket, so
+    // the last client of a broadcast does not wait for a loop turn per client before it.
+    void broadcast(const QString& text) {
+        for (auto& [id, client] : m_clients) {
+            if (client.closing) continue;
+            client.socket->sendTextMessage(text);
+            client.socket->flush();
+        }
+    }
+
+    std::optional<std::string> start() {
+        if (m_running) return std::nullopt;
+        if (!m_server.listen(m_address, static_cast<quint16>(m_port)))
+            return m_server.errorString().toStdString();
+        m_running = true;
+        return std::nullopt;
+    }
+
+    void stop() {
+        if (!m_running && m_clients.empty()) return;
+        m_running = false;
+        m_server.close();
+        for (QTcpSocket* head : std::exchange(m_heads, {})) {
+            QObject::disconnect(head, nullptr, &m_context, nullptr);
+            discard(head);
+        }
+        std::vector<std::string> dropped;
+        for (auto& [id, client] : std::exchange(m_clients, {})) {
+            QWebSocket* socket = client.socket;
+            QObject::disconnect(socket, nullptr, &m_context, nullptr);
+            QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+            QTimer::singleShot(static_cast<int>(closeTimeout), socket, [socket] {
+                socket->abort();
+                socket->deleteLater();
+            });
+            socket->close(QWebSocketProtocol::CloseCodeGoingAway);
+            dropped.push_back(id);
+        }
+        for (const auto& id : dropped)
+            m_owner.emitEvent(ClientDisconnected{id});
+    }
+
+    NetworkHostTransport& m_owner;
+    Announcement m_announcement;
+    int m_port;
+    QHostAddress m_address;
+    bool m_running = false;
+    QTcpServer m_server;
+    QWebSocketServer m_upgrader{QStringLiteral("zilofa"), QWebSocketServer::NonSecureMode};
+    std::map<std::string, Client> m_clients;
+    std::set<std::string> m_issued;
+    std::set<QTcpSocket*> m_heads;
+    // Receiver of all our connections: destroyed first, so no handler runs on a half-destroyed server.
+    QObject m_context;
+};
+
+NetworkHostTransport::NetworkHostTransport(Announcement announcement, int port, std::string listenAddress)
+    : m_impl(std::make_unique<Impl>(*this, std::move(announcement), port, listenAddress)) {}
+
+NetworkHostTransport::~NetworkHostTransport() = default;
+
+int NetworkHostTransport::port() const {
+    return m_impl->m_running ? m_impl->m_server.serverPort() : m_impl->m_port;
+}
+
+std::optional<std::string> NetworkHostTransport::start() {
+    return m_impl->start();
+}
+
+void NetworkHostTransport::stop() {
+    m_impl->stop();
+}
+
+void NetworkHostTransport::send(const std::string& clientId, const HostMessage& message) {
+    m_impl->send(clientId, QString::fromStdString(encodeHostMessage(message)));
+}
+
+void NetworkHostTransport::broadcast(const HostMessage& message) {
+    if (m_impl->m_clients.empty()) return;
+    m_impl->broadcast(QString::fromStdString(encodeHostMessage(message)));
+}
+
+void NetworkHostTransport::close(const std::string& clientId) {
+    m_impl->closeClient(clientId);
+}
+
+bool NetworkHostTransport::isRunning() const {
+    return m_impl->m_running;
+}
+
+std::size_t NetworkHostTransport::clientCount() const {
+    return m_impl->m_clients.size();
+}
+
+} // namespace zilofa

@@ -1,0 +1,349 @@
+// The host's game server and the player client over real sockets on 127.0.0.1.
+#include "network/host_server.h"
+#include "network/player_client.h"
+#include "network/qt_client_socket.h"
+#include "platform/qt_scheduler.h"
+#include "support/game_fixtures.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWebSocket>
+#include <gtest/gtest.h>
+
+using namespace zilofa;
+
+namespace {
+
+QCoreApplication& app() {
+    static int argc = 1;
+    static char name[] = "network_server_tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication instance(argc, argv);
+    return instance;
+}
+
+// Runs the event loop until `done` holds or `limitMs` passed; returns whether it holds.
+bool spinUntil(const std::function<bool()>& done, int limitMs = 3000) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done() && elapsed.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+void spinFor(int ms) {
+    spinUntil([] { return false; }, ms);
+}
+
+int unusedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+Json announcement() {
+    return Json{{"room", "غرفة سامي"}, {"port", 47215},    {"version", 1},      {"id", "0123456789abcdef"},
+                {"players", 3},        {"started", false}, {"bigScreen", false}};
+}
+
+class HostServerTest : public ::testing::Test {
+protected:
+    HostServerTest() { app(); }
+
+    void SetUp() override {
+        ASSERT_EQ(host.start(), std::nullopt);
+        ASSERT_GT(host.port(), 0);
+    }
+
+    std::unique_ptr<PlayerClient> newClient() {
+        return std::make_unique<PlayerClient>(scheduler, frames, QtClientSocket::factory());
+    }
+
+    // Connects and waits for the outcome.
+    std::optional<std::string> connect(PlayerClient& client, const std::string& name, int port = 0) {
+        std::optional<std::optional<std::string>> outcome;
+        client.connect("127.0.0.1", name, port ? port : host.port(), {},
+                       [&](const std::optional<std::string>& failure) { outcome = failure; });
+        EXPECT_TRUE(spinUntil([&] { return outcome.has_value(); }, 6000));
+        return outcome.value_or("no outcome");
+    }
+
+    template <typename T>
+    std::vector<T> eventsOf() const {
+        std::vector<T> out;
+        for (const auto& e : events)
+            if (const T* kind = std::get_if<T>(&e)) out.push_back(*kind);
+        return out;
+    }
+
+    template <typename M>
+    std::vector<M> messagesFrom(const std::string& clientId) const {
+        std::vector<M> out;
+        for (const auto& received : eventsOf<ClientMessageReceived>())
+            if (received.clientId == clientId)
+                if (const M* m = std::get_if<M>(&received.message)) out.push_back(*m);
+        return out;
+    }
+
+    // Non-ping messages of a client, in order; pings interleave at their own pace.
+    std::vector<ClientMessage> saidBy(const std::string& clientId) const {
+        std::vector<ClientMessage> out;
+        for (const auto& received : eventsOf<ClientMessageReceived>())
+            if (received.clientId == clientId && !std::holds_alternative<ClockPing>(received.message))
+                out.push_back(received.message);
+        return out;
+    }
+
+    std::optional<Json> advertised = announcement();
+    NetworkHostTransport host{[this] { return advertised; }, 0, "127.0.0.1"};
+    std::vector<ClientEvent> events;
+    Subscription watch = host.events().listen([this](const ClientEvent& e) { events.push_back(e); });
+    QtScheduler scheduler;
+    FrameLag frames;
+};
+
+// Sends a raw HTTP request and returns everything the server answered before closing.
+QByteArray httpExchange(int port, const QByteArray& request) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+    if (!socket.waitForConnected(2000)) return "no connection";
+    socket.write(request);
+    QByteArray answer;
+    spinUntil([&] {
+        answer += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    });
+    answer += socket.readAll();
+    return answer;
+}
+
+TEST_F(HostServerTest, AClientsJoinArrivesDecodedAfterItsConnection) {
+    auto client = newClient();
+    ASSERT_EQ(connect(*client, "سامي"), std::nullopt);
+    EXPECT_EQ(client->status().value(), ConnectionStatus::connected);
+    ASSERT_TRUE(spinUntil([&] { return eventsOf<ClientMessageReceived>().size() >= 2; }));
+
+    const auto connected = eventsOf<ClientConnected>();
+    ASSERT_EQ(connected.size(), 1u);
+    const std::string id = connected[0].clientId;
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
+    ASSERT_TRUE(std::holds_alternative<ClientConnected>(events.front()));
+    const auto& join = std::get<ClientMessageReceived>(events.at(1));
+    EXPECT_EQ(join.clientId, id);
+    EXPECT_EQ(join.message, ClientMessage(JoinMessage{"سامي", {}, {}, {}, ClientRole::player, {}}));
+    EXPECT_FALSE(messagesFrom<ClockPing>(id).empty());
+}
+
+TEST_F(HostServerTest, EveryConnectionGetsItsOwnId) {
+    std::vector<std::unique_ptr<PlayerClient>> clients;
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(newClient());
+        ASSERT_EQ(connect(*clients.back(), "p" + std::to_string(i)), std::nullopt);
+    }
+    clients[0]->disconnect();
+    ASSERT_EQ(connect(*clients[0], "again"), std::nullopt);
+    ASSERT_TRUE(spinUntil([&] { return eventsOf<ClientConnected>().size() == 4; }));
+
+    std::set<std::string> ids;
+    for (const auto& c : eventsOf<ClientConnected>())
+        ids.insert(c.clientId);
+    EXPECT_EQ(ids.size(), 4u) << "a reconnection is a new client, never an old id";
+}
+
+TEST_F(HostServerTest, ABroadcastReachesEveryClientAndASendOnlyItsTarget) {
+    std::vector<std::unique_ptr<PlayerClient>> clients;
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(newClient());
+        ASSERT_EQ(connect(*clients.back(), "p" + std::to_string(i)), std::nullopt);
+    }
+    ASSERT_TRUE(spinUntil([&] { return eventsOf<ClientConnected>().size() == 3; }));
+
+    const GameState state =
+        fixtures::startedGame(fixtures::sixQuestions(), fixtures::sixRoundRules()).maskedForPlayers();
+    host.broadcast(StateUpdate{state, {}, {}});
+    ASSERT_TRUE(spinUntil([&] {
+        return std::all_of(clients.begin(), clients.end(),
+                           [&](const auto& c) { return c->state().value() == state; });
+    }));
+
+    // Find which client is which by its join name.
+    std::string second;
+    for (const auto& received : eventsOf<ClientMessageReceived>())
+        if (const auto* join = std::get_if<JoinMessage>(&received.message); join && join->playerName == "p1")
+            second = received.clientId;
+    ASSERT_FALSE(second.empty());
+    host.send(second, Assigned{"you", TeamId::team2, "room"});
+    ASSERT_TRUE(spinUntil([&] { return clients[1]->playerId().value() == "you"; }));
+    spinFor(50);
+    EXPECT_EQ(clients[0]->playerId().value(), std::nullopt);
+    EXPECT_EQ(clients[2]->playerId().value(), std::nullopt);
+}
+
+TEST_F(HostServerTest, APongRoundTripSetsTheClientsOffset) {
+    constexpr Millis hostAhead = 7000;
+    Subscription answer = host.events().listen([&](const ClientEvent& e) {
+        if (const auto* received = std::get_if<ClientMessageReceived>(&e))
+            if (const auto* ping = std::get_if<ClockPing>(&received->message))
+                host.send(received->clientId, ClockPong{ping->t, wallMillis() + hostAhead});
+    });
+    auto client = newClient();
+    ASSERT_EQ(connect(*client, "p"), std::nullopt);
+    ASSERT_TRUE(spinUntil([&] { return client->clockOffset().has_value(); }));
+    EXPECT_NEAR(static_cast<double>(*client->clockOffset()), static_cast<double>(hostAhead), 10.0);
+
+    // Presses now travel with host time.
+    const std::string id = eventsOf<ClientConnected>().at(0).clientId;
+    client->send(BuzzMessage{"p", 1000, {}});
+    ASSERT_TRUE(spinUntil([&] { return !messagesFrom<BuzzMessage>(id).empty(); }));
+    EXPECT_EQ(messagesFrom<BuzzMessage>(id)[0].hostAt, 1000 + *client->clockOffset());
+}
+
+TEST_F(HostServerTest, TheRoomProbeAnswersWithTheAnnouncementAndOtherPathsWith404) {
+    const QByteArray ok = httpExchange(host.port(), "GET /zilo-room HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    ASSERT_TRUE(ok.startsWith("HTTP/1.1 200 OK\r\n")) << ok.toStdString();
+    const QByteArray body = ok.mid(ok.indexOf("\r\n\r\n") + 4);
+    EXPECT_EQ(body.toStdString(), announcement().dump());
+    EXPECT_TRUE(ok.contains("Content-Length: " + QByteArray::number(body.size()) + "\r\n"));
+
+    const struct {
+        const char* name;
+        QByteArray request;
+    } others[] = {
+        {"root without upgrade", "GET / HTTP/1.1\r\nHost: x\r\n\r\n"},
+        {"unknown path", "GET /index.html HTTP/1.1\r\n\r\n"},
+        {"probe by POST", "POST /zilo-room HTTP/1.1\r\nContent-Length: 0\r\n\r\n"},
+        {"upgrade elsewhere", "GET /chat HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n"},
+    };
+    for (const auto& other : others)
+        EXPECT_TRUE(httpExchange(host.port(), other.request).startsWith("HTTP/1.1 404 Not Found\r\n"))
+            << other.name;
+
+    advertised.reset(); // the room stopped advertising
+    EXPECT_TRUE(httpExchange(host.port(), "GET /zilo-room HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 404"));
+}
+
+TEST_F(HostServerTest, ARequestHeadOver64KiBClosesTheConnection) {
+    QByteArray huge = "GET /zilo-room HTTP/1.1\r\nX-Filler: " + QByteArray(70 * 1024, 'a');
+    EXPECT_EQ(httpExchange(host.port(), huge), QByteArray());
+    // The server still serves others.
+    EXPECT_TRUE(httpExchange(host.port(), "GET /zilo-room HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 200"));
+}
+
+// A bare WebSocket, to send exactly the frames a test needs.
+struct RawClient {
+    QWebSocket socket;
+    bool disconnected = false;
+
+    explicit RawClient(int port) {
+        QObject::connect(&socket, &QWebSocket::disconnected, [this] { disconnected = true; });
+        socket.open(QUrl(QString("ws://127.0.0.1:%1/").arg(port)));
+    }
+    bool waitOpen() {
+        return spinUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; });
+    }
+    void say(const ClientMessage& message) {
+        socket.sendTextMessage(QString::fromStdString(encodeClientMessage(message)));
+    }
+};
+
+TEST_F(HostServerTest, DeliversEachClientsMessagesInOrderAndItsCloseAfterTheLast) {
+    RawClient raw(host.port());
+    ASSERT_TRUE(raw.waitOpen());
+    const std::vector<ClientMessage> said = {
+        JoinMessage{"A", TeamId::team1, {}, {}, ClientRole::player, {}},
+        ChooseMessage{"x", true},
+        BuzzMessage{"x", 5, 9},
+        ShowNeedReport{120},
+    };
+    for (const auto& m : said)
+        raw.say(m);
+    raw.socket.close();
+    ASSERT_TRUE(spinUntil([&] { return !eventsOf<ClientDisconnected>().empty(); }));
+
+    const std::string id = eventsOf<ClientConnected>().at(0).clientId;
+    EXPECT_EQ(saidBy(id), said);
+    EXPECT_EQ(events.back(), ClientEvent(ClientDisconnected{id}));
+    EXPECT_EQ(host.clientCount(), 0u);
+}
+
+TEST_F(HostServerTest, DropsFramesThatAreNotMessagesButKeepsTheConnection) {
+    RawClient raw(host.port());
+    ASSERT_TRUE(raw.waitOpen());
+    raw.socket.sendTextMessage("not json");
+    raw.socket.sendTextMessage(R"({"type":"buzz","playerId":"x"})");
+    raw.socket.sendBinaryMessage(QByteArray::fromStdString(encodeClientMessage(ClockPing{1})));
+    raw.say(ClockPing{2});
+    ASSERT_TRUE(spinUntil([&] { return !eventsOf<ClientMessageReceived>().empty(); }));
+    spinFor(50);
+
+    const auto received = eventsOf<ClientMessageReceived>();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].message, ClientMessage(ClockPing{2}));
+    EXPECT_TRUE(eventsOf<ClientDisconnected>().empty());
+    EXPECT_FALSE(raw.disconnected);
+}
+
+TEST_F(HostServerTest, AFrameOver64KiBClosesThatConnectionOnly) {
+    RawClient big(host.port());
+    RawClient small(host.port());
+    ASSERT_TRUE(big.waitOpen());
+    ASSERT_TRUE(small.waitOpen());
+    big.say(JoinMessage{std::string(70 * 1024, 'n'), {}, {}, {}, ClientRole::player, {}});
+    ASSERT_TRUE(spinUntil([&] { return big.disconnected; }));
+    spinFor(50);
+    EXPECT_EQ(eventsOf<ClientDisconnected>().size(), 1u);
+    EXPECT_TRUE(eventsOf<ClientMessageReceived>().empty());
+    EXPECT_FALSE(small.disconnected);
+    small.say(ClockPing{3});
+    EXPECT_TRUE(spinUntil([&] { return eventsOf<ClientMessageReceived>().size() == 1; }));
+}
+
+TEST_F(HostServerTest, ClosingAClientDeliversWhatWasSentFirstAndReportsTheDisconnection) {
+    auto client = newClient();
+    ASSERT_EQ(connect(*client, "p"), std::nullopt);
+    ASSERT_TRUE(spinUntil([&] { return !eventsOf<ClientConnected>().empty(); }));
+    const std::string id = eventsOf<ClientConnected>()[0].clientId;
+
+    host.send(id, Rejected{std::string(rejection::kicked)});
+    host.close(id);
+    ASSERT_TRUE(spinUntil([&] { return client->status().value() == ConnectionStatus::disconnected; }));
+    EXPECT_EQ(client->rejection().value(), std::string(rejection::kicked));
+    ASSERT_TRUE(spinUntil([&] { return !eventsOf<ClientDisconnected>().empty(); }));
+    EXPECT_EQ(eventsOf<ClientDisconnected>()[0].clientId, id);
+}
+
+TEST_F(HostServerTest, StopDropsEveryClientAndFreesThePort) {
+    auto first = newClient();
+    auto second = newClient();
+    ASSERT_EQ(connect(*first, "a"), std::nullopt);
+    ASSERT_EQ(connect(*second, "b"), std::nullopt);
+    ASSERT_TRUE(spinUntil([&] { return eventsOf<ClientConnected>().size() == 2; }));
+    const int port = host.port();
+
+    host.stop();
+    EXPECT_EQ(eventsOf<ClientDisconnected>().size(), 2u);
+    EXPECT_TRUE(spinUntil([&] {
+        return first->status().value() == ConnectionStatus::disconnected &&
+               second->status().value() == ConnectionStatus::disconnected;
+    }));
+
+    NetworkHostTransport again({}, port, "127.0.0.1");
+    EXPECT_EQ(again.start(), std::nullopt);
+    NetworkHostTransport clash({}, port, "127.0.0.1");
+    EXPECT_TRUE(clash.start().has_value()) << "the port is taken";
+}
+
+TEST_F(HostServerTest, ConnectingWhereNothingListensFailsWithinFiveSeconds) {
+    auto client = newClient();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const auto failure = connect(*client, "p", unusedPort());
+    EXPECT_TRUE(failure.has_value());
+    EXPECT_LT(elapsed.elapsed(), 5500);
+    EXPECT_EQ(client->status().value(), ConnectionStatus::disconnected);
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#include "ui/motion/frame_ticker.h"
+
+#include "platform/qt_scheduler.h"
+
+namespace zilofa {
+
+namespace {
+
+Scheduler* g_override = nullptr;
+
+} // namespace
+
+Scheduler& uiScheduler()
+{
+    if (g_override) return *g_override;
+    static QtScheduler program;
+    return program;
+}
+
+void setUiScheduler(Scheduler* scheduler)
+{
+    g_override = scheduler;
+}
+
+Ticker::Ticker(std::function<void(double)> onTick)
+    : m_onTick(std::move(onTick))
+{}
+
+void Ticker::start()
+{
+    Scheduler& scheduler = uiScheduler();
+    m_startedAt = scheduler.now();
+    m_elapsed = 0;
+    m_timer = scheduler.every(kFramePeriodMs, [this, &scheduler] {
+        m_elapsed = static_cast<double>(scheduler.now() - m_startedAt) / 1000.0;
+        m_onTick(m_elapsed);
+    });
+}
+
+void Ticker::stop()
+{
+    m_timer.cancel();
+}
+
+Listenable<MotionPreferences>& motionPreferences()
+{
+    static Listenable<MotionPreferences> preferences;
+    return preferences;
+}
+
+} // namespace zilofa

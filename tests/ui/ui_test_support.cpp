@@ -1,0 +1,42 @@
+#include "ui_test_support.h"
+
+#include "ui/motion/frame_ticker.h"
+#include "ui/theme.h"
+
+namespace zilofa::test {
+
+QApplication& uiApp()
+{
+    static int argc = 1;
+    static char name[] = "ui_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        auto* created = new QApplication(argc, argv);
+        installTheme(*created);
+        return created;
+    }();
+    return *app;
+}
+
+UiTest::UiTest()
+{
+    uiApp();
+    setUiScheduler(&clock);
+}
+
+UiTest::~UiTest()
+{
+    QApplication::processEvents();
+    setUiScheduler(nullptr);
+}
+
+void UiTest::advance(Millis ms)
+{
+    for (Millis done = 0; done < ms; done += kFramePeriodMs) {
+        clock.advance(std::min(kFramePeriodMs, ms - done));
+        QApplication::processEvents();
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace zilofa::test

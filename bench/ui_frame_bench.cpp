@@ -48,6 +48,8 @@ Figures measure(QImage& frame, const std::function<void(QPainter&, double)>& dra
 
 int main(int argc, char** argv)
 {
+    // The figures are for the raster painter; no screen is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (!zilofa::loadFonts()) std::fprintf(stderr, "warning: bundled fonts not found\n");
     QImage frame(1920, 1080, QImage::Format_ARGB32_Premultiplied);

@@ -185,7 +185,10 @@ struct NetworkHostTransport::Impl {
         m_clients[id] = Client{socket};
         QObject::connect(socket, &QWebSocket::textMessageReceived, &m_context,
                          [this, id](const QString& text) { deliver(id, text); });
-        QObject::connect(socket, &QWebSocket::disconnected, &m_context, [this, id] { gone(id); });
+        // Queued: a send that finds the peer gone reports it from inside send() or broadcast(), and
+        // the host must not hear of it (and send again) while the client list is being walked.
+        QObject::connect(
+            socket, &QWebSocket::disconnected, &m_context, [this, id] { gone(id); }, Qt::QueuedConnection);
         m_owner.emitEvent(ClientConnected{id});
 
         // It may have gone before we listened.

@@ -1,0 +1,617 @@
+#include "app/host_controller.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "core/secure_random.h"
+#include "core/text.h"
+
+namespace zilofa {
+
+namespace {
+
+constexpr const char* startHostingContext = "بدء الاستضافة";
+constexpr const char* advertiseContext = "بثّ الغرفة";
+constexpr const char* defaultPlayerName = "لاعب";
+constexpr const char* localPrefix = "local-";
+constexpr std::size_t localIdDigits = 12;
+constexpr const char* base36 = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+std::string newRoomToken()
+{
+    return secureRandomString(HostController::roomTokenLength, base36);
+}
+
+// The transport reports only the socket's message; a port held by another program is the one failure
+// the user can do something about, so it is recognised by Qt's wording as well as the system's.
+Failure transportFailure(const std::string& message)
+{
+    const std::string lower = asciiLower(message);
+    const bool inUse = lower.find("already in use") != std::string::npos;
+    return Failure{Failure::Kind::socket, inUse ? EADDRINUSE : 0, message};
+}
+
+Failure beaconFailure(const SocketError& error)
+{
+    return Failure{Failure::Kind::socket, error.code, error.message};
+}
+
+} // namespace
+
+HostController::HostController(Scheduler& scheduler, HostTransport& transport, RoomBeacon& beacon,
+                               NewGame newGame, RoomName roomName, ReplacementFor replacementFor,
+                               HostOptions options)
+    : m_scheduler(scheduler)
+    , m_transport(transport)
+    , m_beacon(beacon)
+    , m_newGame(std::move(newGame))
+    , m_roomName(std::move(roomName))
+    , m_replacementFor(std::move(replacementFor))
+    , m_options(std::move(options))
+    , m_engine(m_newGame())
+    , m_roomToken(newRoomToken())
+{
+    subscribe();
+}
+
+HostController::~HostController()
+{
+    dispose();
+}
+
+std::optional<std::string> HostController::playerOf(const std::string& clientId) const
+{
+    const auto it = m_playerOfClient.find(clientId);
+    if (it == m_playerOfClient.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::string> HostController::clientOf(const std::string& playerId) const
+{
+    const auto it = m_clientOfPlayer.find(playerId);
+    if (it == m_clientOfPlayer.end()) return std::nullopt;
+    return it->second;
+}
+
+void HostController::subscribe()
+{
+    m_events = m_transport.events().listen([this](const ClientEvent& event) { handleEvent(event); });
+}
+
+// ---- clients --------------------------------------------------------------------------------------
+
+void HostController::handleEvent(const ClientEvent& event)
+{
+    if (m_disposed) return;
+    if (const auto* received = std::get_if<ClientMessageReceived>(&event))
+        handleClientMessage(received->clientId, received->message);
+    else if (const auto* gone = std::get_if<ClientDisconnected>(&event))
+        clientDisconnected(gone->clientId);
+}
+
+void HostController::handleClientMessage(const std::string& clientId, const ClientMessage& message)
+{
+    const std::optional<std::string> player = playerOf(clientId);
+    const GameState& s = state();
+
+    if (const auto* join = std::get_if<JoinMessage>(&message)) {
+        if (join->role == ClientRole::display) {
+            addDisplay(clientId, join->playerId);
+            return;
+        }
+        // An id remembered from another room (an earlier session of this host) names nobody here.
+        const bool otherRoom = join->room && *join->room != m_roomToken;
+        addPlayer(clientId, join->playerName, join->teamId, otherRoom ? std::nullopt : join->playerId,
+                  join->avatar);
+    } else if (const auto* change = std::get_if<ChangeTeamMessage>(&message)) {
+        if (!player || m_running) return;
+        applyAndBroadcast(PlayerMoved{*player, change->teamId});
+        m_transport.send(clientId, Assigned{*player, change->teamId, m_roomToken});
+    } else if (const auto* press = std::get_if<BuzzMessage>(&message)) {
+        if (player) buzz(*player, press->hostAt);
+    } else if (const auto* teamPress = std::get_if<TeamBuzzMessage>(&message)) {
+        if (!isDisplay(clientId)) return;
+        for (const Player* p : s.playersOf(teamPress->teamId)) {
+            if (s.isArmed(p->id)) {
+                buzz(p->id, teamPress->hostAt);
+                return;
+            }
+        }
+    } else if (const auto* choice = std::get_if<ChooseMessage>(&message)) {
+        if (player && s.isArmed(*player)) applyAndBroadcast(ChooseControl{choice->play});
+    } else if (const auto* teamChoice = std::get_if<TeamChooseMessage>(&message)) {
+        if (!isDisplay(clientId) || s.phase != RoundPhase::playOrPass) return;
+        const auto members = s.playersOf(teamChoice->teamId);
+        const bool armed =
+            std::any_of(members.begin(), members.end(), [&](const Player* p) { return s.isArmed(p->id); });
+        if (armed) applyAndBroadcast(ChooseControl{teamChoice->play});
+    } else if (const auto* ping = std::get_if<ClockPing>(&message)) {
+        m_transport.send(clientId, ClockPong{ping->t, m_scheduler.now()});
+    } else if (const auto* need = std::get_if<ShowNeedReport>(&message)) {
+        if (player || isDisplay(clientId)) delays().report(clientId, need->ms);
+    }
+}
+
+void HostController::clientDisconnected(const std::string& clientId)
+{
+    if (m_delays) m_delays->forget(clientId);
+    if (isDisplay(clientId)) {
+        m_displayClient.reset();
+        notify();
+        return;
+    }
+    const auto player = playerOf(clientId);
+    if (!player) return;
+    m_playerOfClient.erase(clientId);
+    // A player who already plays on a newer connection stays.
+    if (clientOf(*player) != clientId) return;
+    m_clientOfPlayer.erase(*player);
+    applyAndBroadcast(PlayerLeft{*player});
+}
+
+void HostController::unmapClient(const std::string& clientId)
+{
+    const auto player = playerOf(clientId);
+    m_playerOfClient.erase(clientId);
+    if (player && clientOf(*player) == clientId) m_clientOfPlayer.erase(*player);
+}
+
+void HostController::reject(const std::string& clientId, std::string_view reason)
+{
+    m_transport.send(clientId, Rejected{std::string(reason)});
+    m_transport.close(clientId);
+}
+
+void HostController::addPlayer(const std::string& clientId, const std::string& givenName,
+                               std::optional<TeamId> requestedTeam, std::optional<std::string> requestedId,
+                               Avatar avatar)
+{
+    const std::string name = sanitizePlayerName(givenName);
+    const GameState& s = state();
+
+    std::optional<std::string> id;
+    if (const auto current = playerOf(clientId); current && s.player(*current)) id = current;
+    if (!id && requestedId) {
+        if (const Player* p = s.player(*requestedId); p && (!clientOf(p->id) || p->name == name)) id = p->id;
+    }
+    if (!id) {
+        for (const Player& p : s.players) {
+            if (!p.connected && p.name == name) {
+                id = p.id;
+                break;
+            }
+        }
+    }
+    if (!id && m_running) {
+        reject(clientId, rejection::gameStarted);
+        return;
+    }
+    const std::string playerId = id.value_or(clientId);
+
+    // A known player keeps the team it has (the engine does not move a returning player), so that is
+    // the team the client is told.
+    TeamId team = TeamId::team1;
+    if (const Player* existing = s.player(playerId))
+        team = existing->teamId;
+    else if (requestedTeam)
+        team = *requestedTeam;
+    else
+        team = s.playersOf(TeamId::team2).size() < s.playersOf(TeamId::team1).size() ? TeamId::team2
+                                                                                     : TeamId::team1;
+
+    // This connection may have driven another player before (one that is gone now).
+    if (const auto previous = playerOf(clientId); previous && *previous != playerId) unmapClient(clientId);
+    const std::optional<std::string> older = clientOf(playerId);
+    m_playerOfClient[clientId] = playerId;
+    m_clientOfPlayer[playerId] = clientId;
+    if (older && *older != clientId) {
+        m_playerOfClient.erase(*older);
+        reject(*older, rejection::playingElsewhere);
+    }
+
+    m_transport.send(clientId, Assigned{playerId, team, m_roomToken});
+    applyAndBroadcast(PlayerJoined{playerId, name, team, avatar});
+    sendSnapshot(clientId);
+}
+
+void HostController::addDisplay(const std::string& clientId, const std::optional<std::string>& token)
+{
+    if (m_mode != SessionMode::bigScreen) {
+        reject(clientId, rejection::roomForBigScreen);
+        return;
+    }
+    const std::optional<std::string> older = m_displayClient;
+    if (older && *older != clientId) {
+        if (!token || token != m_displayToken) {
+            reject(clientId, rejection::otherDisplay);
+            return;
+        }
+    }
+    m_displayClient = clientId;
+    m_displayToken = token;
+    if (older && *older != clientId) reject(*older, rejection::playingElsewhere);
+    sendSnapshot(clientId);
+    notify();
+}
+
+std::string HostController::sanitizePlayerName(const std::string& name)
+{
+    std::string out;
+    bool inSpace = false;
+    for (char32_t c : toCodePoints(trimmed(name))) {
+        if (isWhiteSpace(c)) {
+            inSpace = true;
+            continue;
+        }
+        if (inSpace) out += ' ';
+        inSpace = false;
+        appendUtf8(out, c);
+    }
+    if (out.empty()) return defaultPlayerName;
+    return utf16Left(out, maxNameUnits);
+}
+
+bool HostController::isLocalPlayerId(const std::string& playerId)
+{
+    return playerId.starts_with(localPrefix);
+}
+
+// ---- applying and sending -------------------------------------------------------------------------
+
+GameState HostController::forPlayers(const GameState& s) const
+{
+    GameState masked = s.maskedForPlayers();
+    masked.bigScreen = m_mode == SessionMode::bigScreen;
+    return masked;
+}
+
+void HostController::sendSnapshot(const std::string& clientId)
+{
+    m_transport.send(clientId, StateUpdate{forPlayers(state()), std::nullopt, std::nullopt});
+}
+
+void HostController::broadcastSnapshot()
+{
+    m_transport.broadcast(StateUpdate{forPlayers(state()), std::nullopt, std::nullopt});
+}
+
+void HostController::applyAndBroadcast(const GameEvent& event)
+{
+    const GameState before = state();
+    m_engine.apply(event);
+    if (!m_running
+        && (std::holds_alternative<PlayerJoined>(event) || std::holds_alternative<PlayerMoved>(event)))
+        reseatByPodium();
+    const GameState after = state();
+    if (after == before) return;
+
+    noteQuestionShown(after);
+    notePodium(before, after);
+    if (isClockRunning() && after.answerTurn != before.answerTurn) {
+        stopClock();
+        startClock();
+    }
+    const Moment moment = showMoment(after);
+    m_transport.broadcast(StateUpdate{forPlayers(after), moment.at, moment.s});
+    showOnHost(before, after, moment);
+    notify();
+}
+
+void HostController::reseatByPodium()
+{
+    const GameState& s = state();
+    std::vector<std::string> order;
+    for (TeamId team : allTeams) {
+        std::vector<const Player*> members = s.playersOf(team);
+        const auto lastPodium = [this](const Player* p) {
+            const auto it = m_podiumGame.find(p->id);
+            return it == m_podiumGame.end() ? -1 : it->second;
+        };
+        std::stable_sort(members.begin(), members.end(), [&](const Player* a, const Player* b) {
+            if (lastPodium(a) != lastPodium(b)) return lastPodium(a) < lastPodium(b);
+            return a->seat < b->seat;
+        });
+        for (const Player* p : members) order.push_back(p->id);
+    }
+    m_engine.apply(ReseatPlayers{order});
+}
+
+void HostController::notePodium(const GameState& before, const GameState& after)
+{
+    if (!after.matchStarted || after.phase != RoundPhase::faceOff) return;
+    // Starting the match is how its first face-off begins, so a lobby in faceOff does not count as one
+    // already under way.
+    if (before.matchStarted && before.phase == RoundPhase::faceOff
+        && before.currentQuestionIndex == after.currentQuestionIndex)
+        return;
+    for (TeamId team : allTeams)
+        if (const Player* p = after.podiumPlayer(team)) m_podiumGame[p->id] = m_gameNumber;
+}
+
+void HostController::rebuildWithPlayers()
+{
+    std::vector<Player> kept;
+    for (const Player& p : state().players)
+        if (p.connected) kept.push_back(p);
+    m_engine.setState(m_newGame());
+    for (const Player& p : kept) m_engine.apply(PlayerJoined{p.id, p.name, p.teamId, p.avatar});
+    reseatByPodium();
+    // Players dropped with the old game have no seat to come back to.
+    std::erase_if(m_clientOfPlayer, [this](const auto& entry) { return !state().player(entry.first); });
+    std::erase_if(m_playerOfClient, [this](const auto& entry) { return !state().player(entry.second); });
+    broadcastSnapshot();
+}
+
+// ---- advertising ----------------------------------------------------------------------------------
+
+void HostController::notify()
+{
+    pushAdvertisedFacts();
+    notifyListeners();
+}
+
+void HostController::pushAdvertisedFacts()
+{
+    if (dynamic_cast<const SilentBeacon*>(&m_beacon)) return;
+    const GameState& s = state();
+    const auto players =
+        std::count_if(s.players.begin(), s.players.end(), [](const Player& p) { return p.connected; });
+    m_beacon.setPlayers(static_cast<int>(players));
+    m_beacon.setStarted(m_running);
+    m_beacon.setBigScreen(m_mode == SessionMode::bigScreen);
+    if (m_beacon.isRunning()) {
+        const std::string name = m_roomName();
+        if (!name.empty()) m_beacon.setName(name);
+    }
+}
+
+void HostController::startBeacon(const char* context)
+{
+    pushAdvertisedFacts(); // the first announcement already tells the truth
+    if (const auto failure = m_beacon.start(m_transport.port(), m_roomName()))
+        m_error = describeError(beaconFailure(*failure), context);
+}
+
+// ---- session --------------------------------------------------------------------------------------
+
+void HostController::startHosting()
+{
+    if (m_disposed) return;
+    if (!m_hosting) {
+        m_hosting = true;
+        m_advertisingPaused = false;
+        if (const auto failure = m_transport.start()) {
+            m_error = describeError(transportFailure(*failure), startHostingContext);
+            m_hosting = false;
+        } else {
+            m_events.reset();
+            subscribe();
+            pushAdvertisedFacts();
+            if (const auto beaconError = m_beacon.start(m_transport.port(), m_roomName())) {
+                m_error = describeError(beaconFailure(*beaconError), startHostingContext);
+                m_hosting = false;
+            }
+        }
+    } else if (m_advertisingPaused) {
+        m_advertisingPaused = false;
+        startBeacon(advertiseContext);
+    } else {
+        return;
+    }
+    notify();
+}
+
+void HostController::pauseAdvertising()
+{
+    if (!m_hosting || m_running || m_advertisingPaused) return;
+    m_advertisingPaused = true;
+    m_beacon.stop();
+    notify();
+}
+
+bool HostController::canStart() const
+{
+    if (m_running) return false;
+    if (m_mode == SessionMode::bigScreen && !m_displayClient) return false;
+    const GameState& s = state();
+    for (TeamId team : allTeams) {
+        const auto members = s.playersOf(team);
+        if (std::none_of(members.begin(), members.end(), [](const Player* p) { return p->connected; }))
+            return false;
+    }
+    return true;
+}
+
+void HostController::startGame()
+{
+    if (!canStart()) return;
+    ++m_gameNumber;
+    reseatByPodium();
+    m_running = true;
+    applyAndBroadcast(StartGame{});
+    startClock();
+    notify();
+}
+
+void HostController::applySettings()
+{
+    if (m_running || m_disposed) return;
+    rebuildWithPlayers();
+    notify();
+}
+
+void HostController::backToLobby()
+{
+    if (m_disposed) return;
+    stopClock();
+    m_running = false;
+    clearPending();
+    rebuildWithPlayers();
+    if (m_hosting) startBeacon(advertiseContext);
+    notify();
+}
+
+void HostController::setMode(SessionMode mode)
+{
+    if (m_running || mode == m_mode) return;
+    m_mode = mode;
+    if (m_hosting) broadcastSnapshot();
+    notify();
+}
+
+void HostController::resetSession()
+{
+    if (m_disposed) return;
+    stopClock();
+    cancelRace();
+    if (m_hostShow) m_hostShow->clear();
+    if (m_delays) m_delays->clear();
+    cancelTimeUp();
+    m_sceneTimer.cancel();
+    m_shown.reset();
+    m_running = false;
+    m_playerOfClient.clear();
+    m_clientOfPlayer.clear();
+    m_displayClient.reset();
+    m_displayToken.reset();
+    m_roomToken = newRoomToken();
+    m_mode = SessionMode::phones;
+    m_transport.stop();
+    m_beacon.stop();
+    m_hosting = false;
+    m_engine.setState(m_newGame());
+    notify();
+}
+
+void HostController::dismissError()
+{
+    m_error.reset();
+    notify();
+}
+
+void HostController::dispose()
+{
+    if (m_disposed) return;
+    m_disposed = true;
+    stopClock();
+    cancelRace();
+    if (m_hostShow) m_hostShow->clear();
+    cancelTimeUp();
+    m_sceneTimer.cancel();
+    m_events.reset();
+    m_transport.stop();
+    m_beacon.stop();
+}
+
+// ---- lobby ----------------------------------------------------------------------------------------
+
+void HostController::movePlayer(const std::string& playerId, TeamId team)
+{
+    if (m_running) return;
+    applyAndBroadcast(PlayerMoved{playerId, team});
+    if (const auto client = clientOf(playerId))
+        m_transport.send(*client, Assigned{playerId, team, m_roomToken});
+}
+
+void HostController::kickPlayer(const std::string& playerId)
+{
+    if (m_running) return;
+    if (const auto client = clientOf(playerId)) {
+        m_clientOfPlayer.erase(playerId);
+        m_playerOfClient.erase(*client);
+        reject(*client, rejection::kicked);
+    }
+    applyAndBroadcast(PlayerLeft{playerId});
+}
+
+void HostController::reorderTeam(TeamId team, const std::vector<std::string>& orderedIds)
+{
+    if (m_running) return;
+    const GameState& s = state();
+    std::vector<std::string> order;
+    std::set<std::string> placed;
+    for (TeamId t : allTeams) {
+        if (t == team) {
+            for (const std::string& id : orderedIds) {
+                const Player* p = s.player(id);
+                if (p && p->teamId == team && placed.insert(id).second) order.push_back(id);
+            }
+        }
+        for (const Player* p : s.playersOf(t))
+            if (placed.insert(p->id).second) order.push_back(p->id);
+    }
+    for (const Player* p : s.playersOf(team)) m_podiumGame.erase(p->id);
+    applyAndBroadcast(ReseatPlayers{order});
+}
+
+std::optional<std::string> HostController::addLocalPlayer(const std::string& name, TeamId team, Avatar avatar)
+{
+    if (m_running) return std::nullopt;
+    std::string id = localPrefix + secureRandomHex(localIdDigits);
+    applyAndBroadcast(PlayerJoined{id, sanitizePlayerName(name), team, avatar});
+    return id;
+}
+
+void HostController::updateLocalPlayer(const std::string& playerId, Avatar avatar, const std::string& name)
+{
+    if (m_running || !isLocalPlayerId(playerId)) return;
+    const Player* p = state().player(playerId);
+    if (!p) return;
+    applyAndBroadcast(PlayerJoined{playerId, sanitizePlayerName(name), p->teamId, avatar});
+}
+
+void HostController::removeLocalPlayer(const std::string& playerId)
+{
+    if (m_running || !isLocalPlayerId(playerId)) return;
+    applyAndBroadcast(PlayerLeft{playerId});
+}
+
+// ---- game -----------------------------------------------------------------------------------------
+
+void HostController::choosePlay(bool play)
+{
+    if (state().phase != RoundPhase::playOrPass) return;
+    applyAndBroadcast(ChooseControl{play});
+}
+
+void HostController::judgeCorrect(int answerIndex, int answerTurn)
+{
+    judge(JudgeCorrect{answerIndex, answerTurn}, answerIndex);
+}
+
+void HostController::judgeWrong(std::optional<int> answerTurn)
+{
+    const GameState& s = state();
+    std::optional<Question> replacement;
+    if (s.phase == RoundPhase::faceOffSecond && !s.faceOffLeader && m_replacementFor) {
+        std::set<std::string> exclude;
+        for (const Question& q : s.questions) exclude.insert(q.id);
+        const Question* current = s.currentQuestion();
+        replacement = m_replacementFor(exclude, current ? std::optional(current->id) : std::nullopt);
+    }
+    judge(JudgeWrong{answerTurn, std::move(replacement)}, std::nullopt);
+}
+
+void HostController::nextRound()
+{
+    applyAndBroadcast(NextRound{});
+}
+
+void HostController::endGame()
+{
+    stopClock();
+    applyAndBroadcast(EndGame{});
+}
+
+void HostController::changeQuestion()
+{
+    const GameState& s = state();
+    if (!s.canChangeQuestion() || isRacePending() || !m_replacementFor) return;
+    std::set<std::string> exclude;
+    for (const Question& q : s.questions) exclude.insert(q.id);
+    const Question* current = s.currentQuestion();
+    if (auto replacement = m_replacementFor(exclude, current ? std::optional(current->id) : std::nullopt))
+        applyAndBroadcast(ReplaceQuestion{std::move(*replacement)});
+}
+
+} // namespace zilofa

@@ -1,0 +1,314 @@
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/scheduler.h"
+#include "network/host_server.h"
+#include "network/messages.h"
+#include "network/player_client.h"
+
+namespace zilofa::fixtures {
+
+// A host transport in memory that records what every client receives.
+//
+// Tests act as clients in two ways. Directly: connect(), say() and disconnect() raise the transport's
+// events at once, and close() only notes the request (the test decides when the connection goes, as
+// on a real network). Or through real PlayerClients: sockets() hands out client sockets that reach this
+// transport over the scheduler, each frame arriving `latency` ms after it was sent, in order.
+class MemoryTransport final : public HostTransport {
+public:
+    struct Delivery {
+        std::string clientId;
+        HostMessage message;
+        bool broadcast = false;
+    };
+
+    struct Client {
+        bool connected = false;
+        bool closeRequested = false;
+        std::vector<HostMessage> received;
+        std::vector<std::string> texts; // the same messages as they travel, encoded
+    };
+
+    explicit MemoryTransport(Scheduler* scheduler = nullptr, Millis latency = 0)
+        : m_scheduler(scheduler)
+        , m_latency(latency)
+    {}
+    ~MemoryTransport() override
+    {
+        for (auto& [id, link] : m_links) link->transport = nullptr;
+    }
+
+    // ---- HostTransport ----
+    int port() const override { return m_port; }
+    std::optional<std::string> start() override
+    {
+        ++starts;
+        if (startFailure) return startFailure;
+        running = true;
+        return std::nullopt;
+    }
+    void stop() override
+    {
+        ++stops;
+        running = false;
+        for (const std::string& id : connectedIds()) {
+            if (const auto link = linkOf(id)) hangUp(link);
+            disconnect(id);
+        }
+    }
+    void send(const std::string& clientId, const HostMessage& message) override
+    {
+        const auto it = m_clients.find(clientId);
+        if (it == m_clients.end() || !it->second.connected) return;
+        record(clientId, message, false);
+    }
+    void broadcast(const HostMessage& message) override
+    {
+        for (const std::string& id : connectedIds()) record(id, message, true);
+    }
+    void close(const std::string& clientId) override
+    {
+        const auto it = m_clients.find(clientId);
+        if (it == m_clients.end()) return;
+        it->second.closeRequested = true;
+        closeRequests.push_back(clientId);
+        if (const auto link = linkOf(clientId)) {
+            // The socket's end hears of it after the latency; the host when the connection is gone.
+            hangUp(link);
+            later([this, clientId] { disconnect(clientId); });
+        }
+    }
+
+    // ---- acting as clients ----
+    void setPort(int port) { m_port = port; }
+    void connect(const std::string& clientId)
+    {
+        m_clients[clientId].connected = true;
+        emitEvent(ClientConnected{clientId});
+    }
+    void say(const std::string& clientId, const ClientMessage& message)
+    {
+        emitEvent(ClientMessageReceived{clientId, message});
+    }
+    void disconnect(const std::string& clientId)
+    {
+        const auto it = m_clients.find(clientId);
+        if (it == m_clients.end() || !it->second.connected) return;
+        it->second.connected = false;
+        emitEvent(ClientDisconnected{clientId});
+    }
+
+    // ---- what the clients received ----
+    bool isConnected(const std::string& clientId) const
+    {
+        const auto it = m_clients.find(clientId);
+        return it != m_clients.end() && it->second.connected;
+    }
+    const Client& client(const std::string& clientId) const
+    {
+        static const Client none;
+        const auto it = m_clients.find(clientId);
+        return it == m_clients.end() ? none : it->second;
+    }
+    const std::vector<HostMessage>& received(const std::string& clientId) const
+    {
+        return client(clientId).received;
+    }
+    template <typename T>
+    std::vector<T> receivedOf(const std::string& clientId) const
+    {
+        std::vector<T> out;
+        for (const auto& m : received(clientId))
+            if (const T* kind = std::get_if<T>(&m)) out.push_back(*kind);
+        return out;
+    }
+    // Received messages other than clock replies, which interleave at the clients' own pace.
+    std::vector<HostMessage> receivedWithoutPongs(const std::string& clientId) const
+    {
+        std::vector<HostMessage> out;
+        for (const auto& m : received(clientId))
+            if (!std::holds_alternative<ClockPong>(m)) out.push_back(m);
+        return out;
+    }
+    std::vector<std::string> clientIds() const
+    {
+        std::vector<std::string> out;
+        for (const auto& [id, c] : m_clients) out.push_back(id);
+        return out;
+    }
+    // Forgets what was received so far (connections stay as they are).
+    void clearReceived()
+    {
+        for (auto& [id, c] : m_clients) {
+            c.received.clear();
+            c.texts.clear();
+        }
+        deliveries.clear();
+    }
+
+    // ---- the socket face ----
+    ClientSocketFactory sockets()
+    {
+        return [this] {
+            auto link = std::make_shared<Link>();
+            link->transport = this;
+            return std::make_unique<Socket>(std::move(link));
+        };
+    }
+
+    // Every send and broadcast, in the order the host made them (one entry per receiving client).
+    std::vector<Delivery> deliveries;
+    std::vector<std::string> closeRequests;
+    // Told of every message as it leaves the host, with the text that travels.
+    std::function<void(const std::string& clientId, const std::string& text)> onSend;
+    std::optional<std::string> startFailure;
+    int starts = 0;
+    int stops = 0;
+    bool running = false;
+
+private:
+    class Socket;
+
+    // One connection made through sockets(). Either end may go first; both look here.
+    struct Link {
+        MemoryTransport* transport = nullptr;
+        Socket* socket = nullptr;
+        std::string clientId;
+        bool open = false;
+    };
+
+    class Socket final : public ClientSocket {
+    public:
+        explicit Socket(std::shared_ptr<Link> link)
+            : m_link(std::move(link))
+        {
+            m_link->socket = this;
+        }
+        ~Socket() override
+        {
+            m_link->socket = nullptr;
+            close();
+        }
+
+        void open(const std::string&, Millis, Opened done) override
+        {
+            if (!m_link->transport) {
+                done(std::string("connection refused"));
+                return;
+            }
+            m_link->transport->openLink(m_link, std::move(done));
+        }
+        void sendText(const std::string& text) override
+        {
+            if (!m_link->open || !m_link->transport) return;
+            m_link->transport->fromClient(m_link, text);
+        }
+        void close() override
+        {
+            if (!m_link->open) return;
+            m_link->open = false;
+            if (m_link->transport) m_link->transport->clientClosed(m_link);
+        }
+
+        void deliver(const std::string& text) { textReceived(text); }
+        void dropped() { closedByPeer(); }
+
+    private:
+        std::shared_ptr<Link> m_link;
+    };
+
+    template <typename F>
+    void later(F action)
+    {
+        if (!m_scheduler) {
+            action();
+            return;
+        }
+        std::erase_if(m_pending, [](const Timer& t) { return !t.isActive(); });
+        m_pending.push_back(m_scheduler->after(m_latency, std::move(action)));
+    }
+
+    void openLink(const std::shared_ptr<Link>& link, ClientSocket::Opened done)
+    {
+        later([this, link, done = std::move(done)] {
+            if (!link->socket) return;
+            if (!running) {
+                done(std::string("connection refused"));
+                return;
+            }
+            link->clientId = "client-" + std::to_string(++m_nextClient);
+            link->open = true;
+            m_links[link->clientId] = link;
+            done(std::nullopt);
+            connect(link->clientId);
+        });
+    }
+
+    void fromClient(const std::shared_ptr<Link>& link, const std::string& text)
+    {
+        later([this, link, text] {
+            if (!isConnected(link->clientId)) return;
+            if (const auto message = parseClientMessage(text)) say(link->clientId, *message);
+        });
+    }
+
+    void clientClosed(const std::shared_ptr<Link>& link)
+    {
+        later([this, id = link->clientId] { disconnect(id); });
+    }
+
+    void hangUp(const std::shared_ptr<Link>& link)
+    {
+        later([link] {
+            if (!link->open) return;
+            link->open = false;
+            if (link->socket) link->socket->dropped();
+        });
+    }
+
+    std::shared_ptr<Link> linkOf(const std::string& clientId) const
+    {
+        const auto it = m_links.find(clientId);
+        return it == m_links.end() ? nullptr : it->second;
+    }
+
+    std::vector<std::string> connectedIds() const
+    {
+        std::vector<std::string> out;
+        for (const auto& [id, c] : m_clients)
+            if (c.connected) out.push_back(id);
+        return out;
+    }
+
+    void record(const std::string& clientId, const HostMessage& message, bool broadcast)
+    {
+        Client& c = m_clients[clientId];
+        c.received.push_back(message);
+        c.texts.push_back(encodeHostMessage(message));
+        deliveries.push_back({clientId, message, broadcast});
+        if (onSend) onSend(clientId, c.texts.back());
+        if (const auto link = linkOf(clientId)) {
+            later([link, text = c.texts.back()] {
+                if (link->open && link->socket) link->socket->deliver(text);
+            });
+        }
+    }
+
+    Scheduler* m_scheduler;
+    Millis m_latency;
+    int m_port = 47215;
+    int m_nextClient = 0;
+    std::map<std::string, Client> m_clients;
+    std::map<std::string, std::shared_ptr<Link>> m_links;
+    std::vector<Timer> m_pending;
+};
+
+} // namespace zilofa::fixtures

@@ -18,6 +18,7 @@
 #include "network/host_server.h"
 #include "network/qt_client_socket.h"
 #include "network/room_beacon.h"
+#include "support/loopback_ports.h"
 #include "network/room_discovery.h"
 #include "platform/qt_scheduler.h"
 #include "support/game_fixtures.h"
@@ -56,17 +57,6 @@ int freeTcpPort()
     return probe.serverPort();
 }
 
-std::vector<int> freeUdpPorts(std::size_t count)
-{
-    std::vector<std::unique_ptr<QUdpSocket>> held;
-    std::vector<int> ports;
-    while (ports.size() < count) {
-        held.push_back(std::make_unique<QUdpSocket>());
-        held.back()->bind(QHostAddress::LocalHost, 0);
-        ports.push_back(held.back()->localPort());
-    }
-    return ports;
-}
 
 const Ipv4 loopback = Ipv4::parse("127.0.0.1").value();
 
@@ -123,7 +113,7 @@ protected:
 
     void SetUp() override
     {
-        const auto udp = freeUdpPorts(2);
+        const auto udp = fixtures::freeUdpPorts(2);
         ports = Ports{freeTcpPort(), udp[0], udp[1]};
         transport = std::make_unique<NetworkHostTransport>([this] { return beacon->info(); }, ports.game,
                                                            "127.0.0.1");

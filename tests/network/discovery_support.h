@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "support/loopback_ports.h"
 
 namespace zilofa::testing {
 
@@ -39,17 +40,10 @@ inline void spinFor(int ms) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// `count` different UDP ports on 127.0.0.1 that nothing uses right now.
-inline std::vector<int> freeUdpPorts(std::size_t count) {
+inline std::vector<int> freeUdpPorts(std::size_t count)
+{
     application();
-    std::vector<std::unique_ptr<QUdpSocket>> held;
-    std::vector<int> ports;
-    while (ports.size() < count) {
-        held.push_back(std::make_unique<QUdpSocket>());
-        held.back()->bind(QHostAddress::LocalHost, 0);
-        ports.push_back(held.back()->localPort());
-    }
-    return ports;
+    return fixtures::freeUdpPorts(count);
 }
 
 inline int freeUdpPort() {

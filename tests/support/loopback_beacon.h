@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "network/room_beacon.h"
+#include "support/loopback_ports.h"
 
 namespace zilofa::fixtures {
 
@@ -22,18 +23,10 @@ inline QCoreApplication& qtApplication()
     return instance;
 }
 
-// UDP ports on 127.0.0.1 that nothing uses right now.
 inline std::vector<int> freeLoopbackUdpPorts(std::size_t count)
 {
     qtApplication();
-    std::vector<std::unique_ptr<QUdpSocket>> held;
-    std::vector<int> ports;
-    while (ports.size() < count) {
-        held.push_back(std::make_unique<QUdpSocket>());
-        held.back()->bind(QHostAddress::LocalHost, 0);
-        ports.push_back(held.back()->localPort());
-    }
-    return ports;
+    return freeUdpPorts(count);
 }
 
 // Beacon options that never leave this machine: announcements go to 127.0.0.1 only, on a port of

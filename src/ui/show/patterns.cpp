@@ -111,20 +111,18 @@ const QImage& PatternCache::stripeTile(const QColor& colour, double angle, doubl
                             .arg(period)
                             .arg(width)
                             .arg(resolution);
-    auto found = m_tiles.find(key);
-    if (found != m_tiles.end()) return *found;
-    if (m_tiles.size() > 96) m_tiles.clear();
-
-    const BandGeometry g = bandGeometry(angle, period, resolution);
-    QImage tile(g.repeatX, g.repeatY, QImage::Format_ARGB32_Premultiplied);
-    tile.fill(Qt::transparent);
-    QPainter painter(&tile);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    drawBands(painter, g, width / period, g.repeatX, g.repeatY);
-    painter.end();
-    return *m_tiles.insert(key, tile);
+    return cached(key, [&] {
+        const BandGeometry g = bandGeometry(angle, period, resolution);
+        QImage tile(g.repeatX, g.repeatY, QImage::Format_ARGB32_Premultiplied);
+        tile.fill(Qt::transparent);
+        QPainter painter(&tile);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        drawBands(painter, g, width / period, g.repeatX, g.repeatY);
+        painter.end();
+        return tile;
+    });
 }
 
 const QImage& PatternCache::surfaceTile(const QColor& fill, const QColor& stripes, double angle,
@@ -142,30 +140,28 @@ const QImage& PatternCache::surfaceTile(const QColor& fill, const QColor& stripe
                             .arg(radius)
                             .arg(offset)
                             .arg(resolution);
-    auto found = m_tiles.find(key);
-    if (found != m_tiles.end()) return *found;
-    if (m_tiles.size() > 96) m_tiles.clear();
-
-    // The stripes and the dots repeat together every least common multiple of their repeats.
-    const BandGeometry g = bandGeometry(angle, period, resolution);
-    const int dotPitch = static_cast<int>(std::lround(pitch * resolution));
-    const bool wholePitch = std::abs(dotPitch - pitch * resolution) < 1e-6 && dotPitch > 0;
-    const int w = wholePitch ? std::lcm(g.repeatX, dotPitch) : 0;
-    const int h = wholePitch ? std::lcm(g.repeatY, dotPitch) : 0;
-    QImage tile;
-    if (wholePitch && w <= 2048 && h <= 2048) {
-        // Opaque, and known to be: the raster engine then copies it instead of blending it.
-        tile = QImage(w, h, QImage::Format_RGB32);
-        tile.fill(fill);
-        QPainter painter(&tile);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(stripes);
-        drawBands(painter, g, width / period, w, h);
-        painter.setBrush(dots);
-        drawDots(painter, dotPitch, radius * resolution, offset * resolution, w, h);
-    }
-    return *m_tiles.insert(key, tile);
+    return cached(key, [&] {
+        // The stripes and the dots repeat together every least common multiple of their repeats.
+        const BandGeometry g = bandGeometry(angle, period, resolution);
+        const int dotPitch = static_cast<int>(std::lround(pitch * resolution));
+        const bool wholePitch = std::abs(dotPitch - pitch * resolution) < 1e-6 && dotPitch > 0;
+        const int w = wholePitch ? std::lcm(g.repeatX, dotPitch) : 0;
+        const int h = wholePitch ? std::lcm(g.repeatY, dotPitch) : 0;
+        QImage tile;
+        if (wholePitch && w <= 2048 && h <= 2048) {
+            // Opaque, and known to be: the raster engine then copies it instead of blending it.
+            tile = QImage(w, h, QImage::Format_RGB32);
+            tile.fill(fill);
+            QPainter painter(&tile);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(stripes);
+            drawBands(painter, g, width / period, w, h);
+            painter.setBrush(dots);
+            drawDots(painter, dotPitch, radius * resolution, offset * resolution, w, h);
+        }
+        return tile;
+    });
 }
 
 const QImage& PatternCache::dotTile(const QColor& colour, double pitch, double radius, double offset,
@@ -177,24 +173,31 @@ const QImage& PatternCache::dotTile(const QColor& colour, double pitch, double r
                             .arg(radius)
                             .arg(offset)
                             .arg(resolution);
-    auto found = m_tiles.find(key);
-    if (found != m_tiles.end()) return *found;
-    if (m_tiles.size() > 96) m_tiles.clear();
+    return cached(key, [&] {
+        // Five pitches a side (80 x 80 for the kit's 16), so the texture repeats rarely; the device size
+        // must still be whole.
+        const int count = 5;
+        const int size = std::max(1, static_cast<int>(std::lround(pitch * count * resolution)));
+        const double step = static_cast<double>(size) / count;
+        QImage tile(size, size, QImage::Format_ARGB32_Premultiplied);
+        tile.fill(Qt::transparent);
+        QPainter painter(&tile);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        drawDots(painter, step, radius * resolution, offset * resolution, size, size);
+        painter.end();
+        return tile;
+    });
+}
 
-    // Five pitches a side (80 x 80 for the kit's 16), so the texture repeats rarely; the device size
-    // must still be whole.
-    const int count = 5;
-    const int size = std::max(1, static_cast<int>(std::lround(pitch * count * resolution)));
-    const double step = static_cast<double>(size) / count;
-    QImage tile(size, size, QImage::Format_ARGB32_Premultiplied);
-    tile.fill(Qt::transparent);
-    QPainter painter(&tile);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    drawDots(painter, step, radius * resolution, offset * resolution, size, size);
-    painter.end();
-    return *m_tiles.insert(key, tile);
+const QImage& PatternCache::cached(const QString& key, const std::function<QImage()>& make)
+{
+    if (const auto found = m_tiles.constFind(key); found != m_tiles.constEnd()) return *found;
+    // Tiles are small, but keys carry the drift-free parameters only; a long show with many colours
+    // must still not grow the cache without bound.
+    if (m_tiles.size() > 96) m_tiles.clear();
+    return *m_tiles.insert(key, make());
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QRectF>
+#include <functional>
 #include <optional>
 
 #include "ui/show/css_motion.h"
@@ -47,6 +48,9 @@ private:
                              double resolution);
     const QImage& dotTile(const QColor& colour, double pitch, double radius, double offset,
                           double resolution);
+
+    // The tile under the key, made on first use.
+    const QImage& cached(const QString& key, const std::function<QImage()>& make);
 
     QHash<QString, QImage> m_tiles;
 };

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "ui/show/one_thread_paint.h"
 #include "ui/theme.h"
 
 namespace zilofa {
@@ -93,9 +94,21 @@ void ShowScene::clockChanged()
 void ShowScene::paintEvent(QPaintEvent*)
 {
     if (!m_builder) return;
-    KitPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    m_builder(painter, QRectF(rect()), m_clock.value());
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (pixels.isEmpty()) return;
+    if (m_frame.size() != pixels) m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_frame.setDevicePixelRatio(ratio);
+    m_frame.fill(Qt::transparent);
+    const Qt::LayoutDirection direction = layoutDirection();
+    const QRectF box(rect());
+    const double t = m_clock.value();
+    paintOnOneThread(m_frame, [&](QPainter& painter) {
+        painter.setLayoutDirection(direction);
+        painter.setRenderHint(QPainter::Antialiasing);
+        m_builder(painter, box, t);
+    });
+    QPainter(this).drawImage(QPointF(0, 0), m_frame);
 }
 
 } // namespace zilofa

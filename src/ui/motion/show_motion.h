@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -69,6 +70,8 @@ private:
 // A timed scene: paints itself with the builder at its clock's t on every frame, and when t first
 // reaches the duration calls onDone once, after the frame. A new identity restarts the clock and
 // clears the done flag; the same identity leaves a running scene alone.
+// The builder paints a frame image through paintOnOneThread, so it must only paint: it may run on
+// another thread while this one waits.
 class ShowScene : public QWidget {
     Q_OBJECT
 public:
@@ -92,6 +95,7 @@ private:
 
     QString m_identity;
     Builder m_builder;
+    QImage m_frame; // kept between frames so painting allocates nothing
     std::function<void()> m_onDone;
     ShowClock m_clock;
     Subscription m_subscription;

@@ -3,10 +3,6 @@
 // Two paths: the normal one, where the probe sent at start is answered at once, and the fallback
 // where probes go unanswered and the room is found by the beacon's next announcement (each run
 // starts at a random point of the beacon's one-second cycle). Prints the median of 20 runs of each.
-#include "network/room_beacon.h"
-#include "network/room_discovery.h"
-#include "platform/qt_scheduler.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QUdpSocket>
@@ -15,6 +11,10 @@
 #include <random>
 #include <vector>
 
+#include "network/room_beacon.h"
+#include "network/room_discovery.h"
+#include "platform/qt_scheduler.h"
+
 using namespace zilofa;
 
 namespace {
@@ -22,11 +22,11 @@ namespace {
 constexpr int runs = 20;
 const Ipv4 loopback{{127, 0, 0, 1}};
 
-void spinFor(int ms) {
+void spinFor(int ms)
+{
     QElapsedTimer elapsed;
     elapsed.start();
-    while (elapsed.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (elapsed.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 struct Figures {
@@ -36,7 +36,8 @@ struct Figures {
     int missed = 0;
 };
 
-Figures measure(bool probesAnswered) {
+Figures measure(bool probesAnswered)
+{
     QUdpSocket listen;
     QUdpSocket probe;
     listen.bind(QHostAddress::LocalHost, 0);
@@ -90,14 +91,16 @@ Figures measure(bool probesAnswered) {
     return figures;
 }
 
-void print(const char* path, const Figures& figures) {
+void print(const char* path, const Figures& figures)
+{
     std::printf("%-34s median %8.2f ms   min %8.2f ms   max %8.2f ms   not found %d of %d\n", path,
                 figures.median, figures.low, figures.high, figures.missed, runs);
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QCoreApplication app(argc, argv);
     std::printf("Discovery start to room listed, beacon already running, loopback, %d runs (goal: median <= "
                 "1200 ms)\n",

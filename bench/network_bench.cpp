@@ -8,12 +8,6 @@
 //                 showing it (their clock offsets come from real pings and pongs).
 // Everything runs on one thread, as in the program, so N clients in one process also serialise their
 // work; on real devices each client works in parallel. Prints medians and 99th percentiles.
-#include "network/host_server.h"
-#include "network/player_client.h"
-#include "network/qt_client_socket.h"
-#include "platform/qt_scheduler.h"
-#include "support/game_fixtures.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
@@ -22,20 +16,27 @@
 #include <memory>
 #include <vector>
 
+#include "network/host_server.h"
+#include "network/player_client.h"
+#include "network/qt_client_socket.h"
+#include "platform/qt_scheduler.h"
+#include "support/game_fixtures.h"
+
 using namespace zilofa;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double micros(Clock::duration d) {
+double micros(Clock::duration d)
+{
     return std::chrono::duration<double, std::micro>(d).count();
 }
 
-bool spinUntil(const std::function<bool()>& done, int limitMs) {
+bool spinUntil(const std::function<bool()>& done, int limitMs)
+{
     QElapsedTimer elapsed;
     elapsed.start();
-    while (!done() && elapsed.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    while (!done() && elapsed.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     return done();
 }
 
@@ -47,8 +48,10 @@ class TimedSocket final : public ClientSocket {
 public:
     TimedSocket(Clock::time_point* arrival, const bool* hold)
         : m_arrival(arrival)
-        , m_hold(hold) {}
-    void open(const std::string& url, Millis timeout, Opened done) override {
+        , m_hold(hold)
+    {}
+    void open(const std::string& url, Millis timeout, Opened done) override
+    {
         m_inner.setOnText([this](const std::string& text) {
             *m_arrival = Clock::now();
             if (*m_hold)
@@ -62,9 +65,9 @@ public:
     void sendText(const std::string& text) override { m_inner.sendText(text); }
     void close() override { m_inner.close(); }
 
-    void release() {
-        for (const auto& text : std::exchange(m_held, {}))
-            textReceived(text);
+    void release()
+    {
+        for (const auto& text : std::exchange(m_held, {})) textReceived(text);
     }
 
 private:
@@ -79,7 +82,8 @@ struct Figures {
     double p99 = 0;
 };
 
-Figures figures(std::vector<double> samples) {
+Figures figures(std::vector<double> samples)
+{
     std::sort(samples.begin(), samples.end());
     const auto at = [&](double q) {
         const auto index = static_cast<std::size_t>(std::ceil(q * static_cast<double>(samples.size()))) - 1;
@@ -96,7 +100,8 @@ struct Client {
     Subscription shown;
 };
 
-bool measure(int n, int fanOutRounds, int applyRounds, Millis lead) {
+bool measure(int n, int fanOutRounds, int applyRounds, Millis lead)
+{
     QtScheduler scheduler;
     FrameLag frames; // no screen: no frame lead
     NetworkHostTransport host({}, 0, "127.0.0.1");
@@ -129,8 +134,8 @@ bool measure(int n, int fanOutRounds, int applyRounds, Millis lead) {
     };
     if (!spinUntil(
             [&] {
-                return host.clientCount() == static_cast<std::size_t>(n) &&
-                       all([](const Client& c) { return c.player->clockOffset().has_value(); });
+                return host.clientCount() == static_cast<std::size_t>(n)
+                       && all([](const Client& c) { return c.player->clockOffset().has_value(); });
             },
             10'000)) {
         std::fprintf(stderr, "N=%d: clients did not connect and sync\n", n);
@@ -148,8 +153,7 @@ bool measure(int n, int fanOutRounds, int applyRounds, Millis lead) {
     hold = true;
     for (int round = 0; round < fanOutRounds; ++round) {
         state.pot = round + 1;
-        for (auto& c : clients)
-            c->arrival = {};
+        for (auto& c : clients) c->arrival = {};
         const Clock::time_point start = Clock::now();
         host.broadcast(StateUpdate{state, {}, {}});
         sending.push_back(micros(Clock::now() - start));
@@ -158,11 +162,9 @@ bool measure(int n, int fanOutRounds, int applyRounds, Millis lead) {
             return false;
         }
         Clock::time_point last = start;
-        for (const auto& c : clients)
-            last = std::max(last, c->arrival);
+        for (const auto& c : clients) last = std::max(last, c->arrival);
         fanOut.push_back(micros(last - start));
-        for (auto& c : clients)
-            c->socket->release();
+        for (auto& c : clients) c->socket->release();
     }
     hold = false;
 
@@ -173,8 +175,8 @@ bool measure(int n, int fanOutRounds, int applyRounds, Millis lead) {
         const Millis now = wallMillis();
         host.broadcast(StateUpdate{state, now + lead, now});
         // Only the cheap check while waiting, so that the wait does not slow the clients it watches.
-        if (!spinUntil([&] { return all([&](const Client& c) { return c.applied >= start; }); }, 5000) ||
-            !all([&](const Client& c) { return c.player->state().value() == state; })) {
+        if (!spinUntil([&] { return all([&](const Client& c) { return c.applied >= start; }); }, 5000)
+            || !all([&](const Client& c) { return c.player->state().value() == state; })) {
             std::fprintf(stderr, "N=%d: a scheduled state was not shown\n", n);
             return false;
         }
@@ -202,15 +204,15 @@ bool measure(int n, int fanOutRounds, int applyRounds, Millis lead) {
                 n, f.median, f.p99, b.median, b.p99, s.median, s.p99, frameBytes,
                 static_cast<long long>(minOffset), static_cast<long long>(maxOffset));
     std::fflush(stdout);
-    for (auto& c : clients)
-        c->player->disconnect();
+    for (auto& c : clients) c->player->disconnect();
     spinUntil([] { return false; }, 100);
     return true;
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QCoreApplication app(argc, argv);
     const int fanOutRounds = argc > 1 ? std::atoi(argv[1]) : 300;
     const int applyRounds = argc > 2 ? std::atoi(argv[2]) : 150;
@@ -218,7 +220,6 @@ int main(int argc, char** argv) {
                 "N=64, apply spread p99 <= 2 ms)\n",
                 fanOutRounds, applyRounds);
     bool ok = true;
-    for (int n : {8, 32, 64})
-        ok = measure(n, fanOutRounds, applyRounds, 60) && ok;
+    for (int n : {8, 32, 64}) ok = measure(n, fanOutRounds, applyRounds, 60) && ok;
     return ok ? 0 : 1;
 }

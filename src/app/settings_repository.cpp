@@ -68,13 +68,13 @@ std::string joined(const auto& items)
 
 } // namespace
 
-SettingsRepository::SettingsRepository(Preferences& preferences, BankStore& store, QuestionBank& bank, Clock clock)
+SettingsRepository::SettingsRepository(Preferences& preferences, BankStore& store, QuestionBank& bank,
+                                       Clock clock)
     : m_preferences(preferences)
     , m_store(store)
     , m_bank(bank)
     , m_clock(std::move(clock))
-{
-}
+{}
 
 void SettingsRepository::migrate()
 {
@@ -163,12 +163,14 @@ void SettingsRepository::refresh()
     if (const auto fileQuestions = m_store.fileQuestions()) {
         std::vector<Question> prefixed = *fileQuestions;
         for (auto& q : prefixed) q.id = std::string(fileSourceId) + ":" + q.id;
-        sources.push_back({fileSourceId, settings.bankName.value_or("ملفك"), static_cast<int>(prefixed.size()),
+        sources.push_back({fileSourceId, settings.bankName.value_or("ملفك"),
+                           static_cast<int>(prefixed.size()),
                            !settings.disabledSources.contains(fileSourceId), SourceAccess::open});
         questionsOf[fileSourceId] = std::move(prefixed);
     }
     // A game always has questions: with every source switched off, the first one plays anyway.
-    const bool anyEnabled = std::any_of(sources.begin(), sources.end(), [](const auto& s) { return s.enabled; });
+    const bool anyEnabled =
+        std::any_of(sources.begin(), sources.end(), [](const auto& s) { return s.enabled; });
     if (!anyEnabled) {
         const auto first = std::find_if(sources.begin(), sources.end(),
                                         [](const auto& s) { return s.access == SourceAccess::open; });

@@ -42,8 +42,8 @@ struct SettingsNotice {
 
 // What the cloud sync exchanges with this device.
 struct SyncSettings {
-    Json game;             // settingsToJson of the settings
-    Millis gameUpdatedAt;  // when they last changed
+    Json game;            // settingsToJson of the settings
+    Millis gameUpdatedAt; // when they last changed
     bool operator==(const SyncSettings&) const = default;
 };
 
@@ -64,7 +64,8 @@ public:
 
     static constexpr const char* fileSourceId = "file";
 
-    SettingsRepository(Preferences& preferences, BankStore& store, QuestionBank& bank, Clock clock = wallMillis);
+    SettingsRepository(Preferences& preferences, BankStore& store, QuestionBank& bank,
+                       Clock clock = wallMillis);
 
     GameSettings load();
     void save(const GameSettings& settings);

@@ -28,7 +28,8 @@ UserError describeSocket(const Failure& f, const std::string& action)
     const auto codeIn = [&](std::initializer_list<int> codes) {
         return std::find(codes.begin(), codes.end(), f.osCode) != codes.end();
     };
-    if (codeIn({98, 10048}) || mentions(message, "address already in use")) return {portBusyTitle, portBusyDetail};
+    if (codeIn({98, 10048}) || mentions(message, "address already in use"))
+        return {portBusyTitle, portBusyDetail};
     if (codeIn({111, 10061}) || mentions(message, "refused")) return {refusedTitle, refusedDetail};
     if (codeIn({101, 113, 10051, 10065}) || mentions(message, "unreachable") || mentions(message, "no route"))
         return {noRouteTitle, noRouteDetail};

@@ -16,8 +16,7 @@ std::optional<Bytes> readFileBytes(const std::filesystem::path& file)
 
 FolderAssetSource::FolderAssetSource(std::filesystem::path root)
     : m_root(std::move(root))
-{
-}
+{}
 
 std::optional<Bytes> FolderAssetSource::read(std::string_view path) const
 {

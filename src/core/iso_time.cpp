@@ -99,7 +99,7 @@ std::optional<Millis> parseIsoTime(std::string_view text)
     }
     if (!r.done()) return std::nullopt;
     const auto point = sys_days(date) + hours(hour) + minutes(minute - offsetMinutes) + seconds(second)
-        + milliseconds(millis);
+                       + milliseconds(millis);
     return duration_cast<milliseconds>(point.time_since_epoch()).count();
 }
 

@@ -15,8 +15,7 @@ struct ManualScheduler::Entry final : Timer::Control {
 
 ManualScheduler::ManualScheduler(Millis start)
     : m_now(start)
-{
-}
+{}
 
 ManualScheduler::~ManualScheduler()
 {

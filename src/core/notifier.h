@@ -21,7 +21,8 @@ struct ListenerRegistry {
     }
     bool contains(std::uint64_t id) const
     {
-        return std::any_of(listeners.begin(), listeners.end(), [id](const auto& entry) { return entry.first == id; });
+        return std::any_of(listeners.begin(), listeners.end(),
+                           [id](const auto& entry) { return entry.first == id; });
     }
 };
 
@@ -34,13 +35,11 @@ public:
     Subscription(std::weak_ptr<detail::ListenerRegistry> registry, std::uint64_t id)
         : m_registry(std::move(registry))
         , m_id(id)
-    {
-    }
+    {}
     Subscription(Subscription&& other) noexcept
         : m_registry(std::move(other.m_registry))
         , m_id(std::exchange(other.m_id, 0))
-    {
-    }
+    {}
     Subscription& operator=(Subscription&& other) noexcept
     {
         if (this != &other) {
@@ -107,8 +106,7 @@ public:
     Listenable() = default;
     explicit Listenable(T value)
         : m_value(std::move(value))
-    {
-    }
+    {}
 
     const T& value() const { return m_value; }
     void setValue(T value)

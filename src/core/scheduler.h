@@ -22,8 +22,7 @@ public:
     Timer() = default;
     explicit Timer(std::shared_ptr<Control> control)
         : m_control(std::move(control))
-    {
-    }
+    {}
     Timer(Timer&& other) noexcept = default;
     Timer& operator=(Timer&& other) noexcept
     {

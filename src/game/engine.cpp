@@ -48,8 +48,9 @@ void markWrong(GameState& s, const std::optional<std::string>& id)
 void reveal(GameState& s, int index)
 {
     if (!s.currentQuestion()) return;
-    s.questions[static_cast<std::size_t>(s.currentQuestionIndex)].answers[static_cast<std::size_t>(index)].revealed =
-        true;
+    s.questions[static_cast<std::size_t>(s.currentQuestionIndex)]
+        .answers[static_cast<std::size_t>(index)]
+        .revealed = true;
 }
 
 bool allRevealed(const GameState& s)
@@ -344,7 +345,8 @@ GameState handleTick(const GameState& s)
 GameState handleTimeUp(const GameState& s, const AnswerTimeUp& e)
 {
     const bool applies = e.answerTurn == s.answerTurn && !s.clockPaused && !s.lastChance
-        && s.answerSecondsLeft == 0 && (s.phase == RoundPhase::play || s.phase == RoundPhase::steal);
+                         && s.answerSecondsLeft == 0
+                         && (s.phase == RoundPhase::play || s.phase == RoundPhase::steal);
     return applies ? handleWrong(s, std::nullopt) : s;
 }
 
@@ -511,9 +513,9 @@ std::optional<std::string> currentQuestionId(const GameState& s)
 bool releasesOnTurnChangeOnly(const GameEvent& event)
 {
     return std::holds_alternative<Buzz>(event) || std::holds_alternative<Tick>(event)
-        || std::holds_alternative<AnswerTimeUp>(event) || std::holds_alternative<PlayerJoined>(event)
-        || std::holds_alternative<PlayerLeft>(event) || std::holds_alternative<PlayerMoved>(event)
-        || std::holds_alternative<ReseatPlayers>(event);
+           || std::holds_alternative<AnswerTimeUp>(event) || std::holds_alternative<PlayerJoined>(event)
+           || std::holds_alternative<PlayerLeft>(event) || std::holds_alternative<PlayerMoved>(event)
+           || std::holds_alternative<ReseatPlayers>(event);
 }
 
 } // namespace
@@ -576,7 +578,8 @@ GameState nextState(const GameState& old, const GameEvent& event)
 {
     GameState next = std::visit(Rules{old}, event);
 
-    const bool isVerdict = std::holds_alternative<JudgeCorrect>(event) || std::holds_alternative<JudgeWrong>(event);
+    const bool isVerdict =
+        std::holds_alternative<JudgeCorrect>(event) || std::holds_alternative<JudgeWrong>(event);
     if (next.lastChance
         && (isVerdict || next.phase != old.phase || next.currentQuestionIndex != old.currentQuestionIndex
             || currentQuestionId(next) != currentQuestionId(old))) {
@@ -589,16 +592,15 @@ GameState nextState(const GameState& old, const GameEvent& event)
         if (release) next.clockPaused = false;
     }
 
-    const bool clockRestarted =
-        next.answerSecondsLeft == next.answerWindowSeconds() && next.answerSecondsLeft != old.answerSecondsLeft;
+    const bool clockRestarted = next.answerSecondsLeft == next.answerWindowSeconds()
+                                && next.answerSecondsLeft != old.answerSecondsLeft;
     if (next.phase != old.phase || clockRestarted) next.answerTurn = old.answerTurn + 1;
     return next;
 }
 
 GameEngine::GameEngine(GameState state)
     : m_state(std::move(state))
-{
-}
+{}
 
 const GameState& GameEngine::apply(const GameEvent& event)
 {

@@ -90,8 +90,8 @@ struct EndGame {
     bool operator==(const EndGame&) const = default;
 };
 
-using GameEvent = std::variant<Buzz, ChooseControl, JudgeCorrect, JudgeWrong, BeginLastChance, NextRound, Tick,
-                               AnswerTimeUp, ReplaceQuestion, PlayerJoined, PlayerLeft, PlayerMoved, ReseatPlayers,
-                               StartGame, EndGame>;
+using GameEvent = std::variant<Buzz, ChooseControl, JudgeCorrect, JudgeWrong, BeginLastChance, NextRound,
+                               Tick, AnswerTimeUp, ReplaceQuestion, PlayerJoined, PlayerLeft, PlayerMoved,
+                               ReseatPlayers, StartGame, EndGame>;
 
 } // namespace zilofa

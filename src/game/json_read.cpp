@@ -41,7 +41,8 @@ std::int64_t asInt64(const Json& value, std::string_view key)
 {
     if (value.is_number_unsigned()) {
         const auto u = value.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) typeError("an integer", key);
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            typeError("an integer", key);
         return static_cast<std::int64_t>(u);
     }
     if (!value.is_number_integer()) typeError("an integer", key);

@@ -28,7 +28,10 @@ int walkMillis()
     return std::accumulate(steps.begin(), steps.end(), 0);
 }
 
-int endingMillis(bool lands) { return lands ? 480 : 380; }
+int endingMillis(bool lands)
+{
+    return lands ? 480 : 380;
+}
 
 } // namespace
 

@@ -54,12 +54,27 @@ Json idList(const std::set<std::string>& ids)
 
 } // namespace
 
-std::string_view toWire(TeamId team) { return teamWire[static_cast<int>(team)]; }
-std::string_view toWire(RoundPhase phase) { return phaseWire[static_cast<int>(phase)]; }
-std::string_view toWire(BuzzState buzz) { return buzzWire[static_cast<int>(buzz)]; }
-std::string_view phaseName(RoundPhase phase) { return phaseNames[static_cast<int>(phase)]; }
+std::string_view toWire(TeamId team)
+{
+    return teamWire[static_cast<int>(team)];
+}
+std::string_view toWire(RoundPhase phase)
+{
+    return phaseWire[static_cast<int>(phase)];
+}
+std::string_view toWire(BuzzState buzz)
+{
+    return buzzWire[static_cast<int>(buzz)];
+}
+std::string_view phaseName(RoundPhase phase)
+{
+    return phaseNames[static_cast<int>(phase)];
+}
 
-TeamId teamIdFromWire(std::string_view wire) { return fromWireTable<TeamId>(teamWire, wire, "TeamId"); }
+TeamId teamIdFromWire(std::string_view wire)
+{
+    return fromWireTable<TeamId>(teamWire, wire, "TeamId");
+}
 RoundPhase roundPhaseFromWire(std::string_view wire)
 {
     return fromWireTable<RoundPhase>(phaseWire, wire, "RoundPhase");
@@ -71,7 +86,10 @@ BuzzState buzzStateFromWire(std::string_view wire)
 
 // ---- JSON of the small values ----
 
-Json Avatar::toJson() const { return Json::array({color, expression, outfit}); }
+Json Avatar::toJson() const
+{
+    return Json::array({color, expression, outfit});
+}
 
 Avatar Avatar::fromJson(const Json& json)
 {
@@ -89,8 +107,8 @@ Avatar Avatar::fromJson(const Json& json)
 
 Json Player::toJson() const
 {
-    return Json{{"id", id},       {"name", name},           {"teamId", toWire(teamId)},
-                {"seat", seat},   {"connected", connected}, {"avatar", avatar.toJson()}};
+    return Json{{"id", id},     {"name", name},           {"teamId", toWire(teamId)},
+                {"seat", seat}, {"connected", connected}, {"avatar", avatar.toJson()}};
 }
 
 Player Player::fromJson(const Json& json)
@@ -123,7 +141,10 @@ TeamState TeamState::fromJson(const Json& json)
     return t;
 }
 
-Json PlayerStats::toJson() const { return Json{{"points", points}, {"correct", correct}, {"wrong", wrong}}; }
+Json PlayerStats::toJson() const
+{
+    return Json{{"points", points}, {"correct", correct}, {"wrong", wrong}};
+}
 
 PlayerStats PlayerStats::fromJson(const Json& json)
 {
@@ -178,7 +199,10 @@ Question Question::fromJson(const Json& json)
     return q;
 }
 
-Json Award::toJson() const { return Json{{"teamId", toWire(teamId)}, {"points", points}, {"stolen", stolen}}; }
+Json Award::toJson() const
+{
+    return Json{{"teamId", toWire(teamId)}, {"points", points}, {"stolen", stolen}};
+}
 
 Award Award::fromJson(const Json& json)
 {
@@ -187,7 +211,10 @@ Award Award::fromJson(const Json& json)
             json::boolOr(json, "stolen", false)};
 }
 
-Json LastChance::toJson() const { return Json{{"turn", turn}, {"target", json::orNull(target)}}; }
+Json LastChance::toJson() const
+{
+    return Json{{"turn", turn}, {"target", json::orNull(target)}};
+}
 
 LastChance LastChance::fromJson(const Json& json)
 {
@@ -201,12 +228,12 @@ GameState::GameState(std::vector<Question> questions_, std::map<TeamId, TeamStat
     : questions(std::move(questions_))
     , teams(std::move(teams_))
     , m_rules(std::move(rules))
-{
-}
+{}
 
 const Question* GameState::currentQuestion() const
 {
-    if (currentQuestionIndex < 0 || currentQuestionIndex >= static_cast<int>(questions.size())) return nullptr;
+    if (currentQuestionIndex < 0 || currentQuestionIndex >= static_cast<int>(questions.size()))
+        return nullptr;
     return &questions[static_cast<std::size_t>(currentQuestionIndex)];
 }
 
@@ -233,7 +260,10 @@ int GameState::multiplierAt(int index) const
     return list.back();
 }
 
-int GameState::multiplier() const { return multiplierAt(currentQuestionIndex); }
+int GameState::multiplier() const
+{
+    return multiplierAt(currentQuestionIndex);
+}
 
 bool GameState::multiplierChanged() const
 {
@@ -295,7 +325,8 @@ bool GameState::canChangeQuestion() const
 {
     if (phase != RoundPhase::faceOff || buzzedPlayerId || turnPlayerId) return false;
     const Question* q = currentQuestion();
-    return q && std::none_of(q->answers.begin(), q->answers.end(), [](const Answer& a) { return a.revealed; });
+    return q
+           && std::none_of(q->answers.begin(), q->answers.end(), [](const Answer& a) { return a.revealed; });
 }
 
 const Player* GameState::player(std::string_view id) const
@@ -383,8 +414,8 @@ const Player* GameState::starOf(TeamId team) const
         const PlayerStats s = statsOf(p->id);
         if (s.correct < 1) continue;
         const bool better = !best
-            || std::tuple(s.correct, s.points, -s.wrong, -p->seat)
-                > std::tuple(bestStats.correct, bestStats.points, -bestStats.wrong, -best->seat);
+                            || std::tuple(s.correct, s.points, -s.wrong, -p->seat) > std::tuple(
+                                   bestStats.correct, bestStats.points, -bestStats.wrong, -best->seat);
         if (better) best = p, bestStats = s;
     }
     return best;
@@ -510,7 +541,8 @@ GameState GameState::fromJson(const Json& json)
     s.faceOffSeat = json::intOr(json, "faceOffSeat", 1);
     if (const Json* map = json::find(json, "turnIndex")) {
         json::requireObject(*map, "turnIndex");
-        for (const auto& [key, index] : map->items()) s.turnIndex[teamIdFromWire(key)] = json::asInt(index, "turnIndex");
+        for (const auto& [key, index] : map->items())
+            s.turnIndex[teamIdFromWire(key)] = json::asInt(index, "turnIndex");
     }
     s.wrongPlayers = idSet(json, "wrongPlayers");
     s.wrongTicks = json::intOr(json, "wrongTicks", 0);

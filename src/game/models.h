@@ -37,9 +37,9 @@ constexpr TeamId otherTeam(TeamId team)
 std::string_view toWire(TeamId team);
 std::string_view toWire(RoundPhase phase);
 std::string_view toWire(BuzzState buzz);
-TeamId teamIdFromWire(std::string_view wire);       // throws DecodeError
+TeamId teamIdFromWire(std::string_view wire);         // throws DecodeError
 RoundPhase roundPhaseFromWire(std::string_view wire); // throws DecodeError
-BuzzState buzzStateFromWire(std::string_view wire); // throws DecodeError
+BuzzState buzzStateFromWire(std::string_view wire);   // throws DecodeError
 
 // The phase as the enum value is spelt in code ("faceOff"); used where a phase becomes part of a key.
 std::string_view phaseName(RoundPhase phase);

@@ -4,14 +4,13 @@ namespace zilofa {
 
 PressGate::PressGate(Clock clock)
     : m_clock(std::move(clock))
-{
-}
+{}
 
 std::string PressGate::turnKey(const GameState& state)
 {
     const Question* q = state.currentQuestion();
     return std::to_string(state.currentQuestionIndex) + "|" + (q ? q->id : std::string("null")) + "|"
-        + std::string(phaseName(state.phase)) + "|" + std::to_string(state.answerTurn);
+           + std::string(phaseName(state.phase)) + "|" + std::to_string(state.answerTurn);
 }
 
 std::string PressGate::pressed(const GameState& state)
@@ -23,7 +22,8 @@ std::string PressGate::pressed(const GameState& state)
 
 bool PressGate::pending(const GameState& state)
 {
-    if (m_pending && m_pending->key == turnKey(state) && m_clock() - m_pending->at < pendingWindow) return true;
+    if (m_pending && m_pending->key == turnKey(state) && m_clock() - m_pending->at < pendingWindow)
+        return true;
     m_pending.reset();
     return false;
 }
@@ -52,7 +52,7 @@ bool PressGate::first(const GameState* state, const std::optional<std::string>& 
 bool PressGate::beaten(const GameState* state, const std::optional<std::string>& playerId)
 {
     return state && playerId && state->phase == RoundPhase::faceOff && state->buzzedPlayerId
-        && *state->buzzedPlayerId != *playerId;
+           && *state->buzzedPlayerId != *playerId;
 }
 
 } // namespace zilofa

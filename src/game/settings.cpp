@@ -22,7 +22,10 @@ std::string cleanName(const std::string& name, const std::string& fallback)
 
 } // namespace
 
-std::string GameSettings::defaultRoomName() { return "غرفة زيلوفا؟"; }
+std::string GameSettings::defaultRoomName()
+{
+    return "غرفة زيلوفا؟";
+}
 
 std::string GameSettings::defaultTeamName(TeamId team)
 {
@@ -48,13 +51,15 @@ std::vector<int> defaultMultipliersFor(int rounds)
         {6, {2, 3, 1}}, {7, {3, 3, 1}}, {8, {3, 4, 1}}, {9, {4, 4, 1}}, {10, {4, 4, 2}}};
     std::vector<int> list;
     const auto& c = counts.at(n);
-    for (int value = 1; value <= 3; ++value) list.insert(list.end(), static_cast<std::size_t>(c[value - 1]), value);
+    for (int value = 1; value <= 3; ++value)
+        list.insert(list.end(), static_cast<std::size_t>(c[value - 1]), value);
     return list;
 }
 
 bool multipliersAllowed(const std::vector<int>& multipliers)
 {
-    if (!std::all_of(multipliers.begin(), multipliers.end(), [](int m) { return m >= 1 && m <= 3; })) return false;
+    if (!std::all_of(multipliers.begin(), multipliers.end(), [](int m) { return m >= 1 && m <= 3; }))
+        return false;
     const auto threes = std::count(multipliers.begin(), multipliers.end(), 3);
     return threes <= (multipliers.size() >= 10 ? 2 : 1);
 }
@@ -86,7 +91,8 @@ GameSettings GameSettings::clamped() const
     next.teamNames.clear();
     for (TeamId team : allTeams) {
         const auto it = teamNames.find(team);
-        next.teamNames[team] = cleanName(it == teamNames.end() ? std::string() : it->second, defaultTeamName(team));
+        next.teamNames[team] =
+            cleanName(it == teamNames.end() ? std::string() : it->second, defaultTeamName(team));
     }
     next.strikesToSteal = 3;
     next.choiceSeconds = 12;
@@ -155,7 +161,9 @@ GameSettings settingsFromJson(const Json& json, const GameSettings& base)
     if (const auto it = json.find("multipliers"); it != json.end() && it->is_array()) {
         std::vector<int> list;
         for (const auto& m : *it)
-            if (m.is_number_integer()) list.push_back(static_cast<int>(std::clamp<std::int64_t>(m.get<std::int64_t>(), INT32_MIN, INT32_MAX)));
+            if (m.is_number_integer())
+                list.push_back(
+                    static_cast<int>(std::clamp<std::int64_t>(m.get<std::int64_t>(), INT32_MIN, INT32_MAX)));
         if (!list.empty()) s.multipliers = std::move(list);
     }
     if (const auto it = json.find("disabledSources"); it != json.end() && it->is_array()) {

@@ -4,11 +4,13 @@
 
 namespace zilofa {
 
-std::vector<Ipv4> directedBroadcasts() {
+std::vector<Ipv4> directedBroadcasts()
+{
     return directedBroadcasts(systemInterfaces());
 }
 
-std::vector<Ipv4> subnetHosts() {
+std::vector<Ipv4> subnetHosts()
+{
     return subnetHosts(systemInterfaces());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "network/interface_rules.h"
-
 #include <vector>
+
+#include "network/interface_rules.h"
 
 namespace zilofa {
 

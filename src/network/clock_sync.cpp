@@ -2,12 +2,14 @@
 
 namespace zilofa {
 
-void ClockSync::reset() {
+void ClockSync::reset()
+{
     m_offset.reset();
     m_bestRoundTrip.reset();
 }
 
-void ClockSync::onPong(Millis t, Millis now, Millis h) {
+void ClockSync::onPong(Millis t, Millis now, Millis h)
+{
     const Millis roundTrip = now - t;
     if (roundTrip < 0 || roundTrip > maxRoundTrip) return;
     if (m_bestRoundTrip && roundTrip > *m_bestRoundTrip) return;

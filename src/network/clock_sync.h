@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/time.h"
-
 #include <optional>
+
+#include "core/time.h"
 
 namespace zilofa {
 

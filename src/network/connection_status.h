@@ -12,7 +12,8 @@ enum class ConnectionStatus {
     disconnected, // the connection failed or dropped
 };
 
-constexpr std::string_view toString(ConnectionStatus status) {
+constexpr std::string_view toString(ConnectionStatus status)
+{
     switch (status) {
     case ConnectionStatus::idle: return "idle";
     case ConnectionStatus::connecting: return "connecting";

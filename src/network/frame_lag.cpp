@@ -7,9 +7,11 @@ namespace zilofa {
 
 FrameLag::FrameLag(std::function<Millis()> clock, NextFrame nextFrame)
     : m_clock(std::move(clock))
-    , m_nextFrame(std::move(nextFrame)) {}
+    , m_nextFrame(std::move(nextFrame))
+{}
 
-void FrameLag::shown() {
+void FrameLag::shown()
+{
     if (!m_nextFrame) return;
     const Millis start = m_clock();
     std::weak_ptr<Samples> samples = m_samples;
@@ -23,7 +25,8 @@ void FrameLag::shown() {
     });
 }
 
-Millis FrameLag::lead() const {
+Millis FrameLag::lead() const
+{
     const auto& values = m_samples->values;
     if (values.empty()) return 0;
     std::vector<Millis> sorted(values.begin(), values.end());

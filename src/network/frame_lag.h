@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/time.h"
-
 #include <deque>
 #include <functional>
 #include <memory>
+
+#include "core/time.h"
 
 namespace zilofa {
 

@@ -1,8 +1,5 @@
 #include "network/host_server.h"
 
-#include "core/secure_random.h"
-#include "core/text.h"
-
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -13,6 +10,9 @@
 #include <map>
 #include <set>
 #include <vector>
+
+#include "core/secure_random.h"
+#include "core/text.h"
 
 namespace zilofa {
 
@@ -28,7 +28,8 @@ struct RequestHead {
     bool upgradeToWebSocket = false;
 };
 
-RequestHead parseHead(const QByteArray& head) {
+RequestHead parseHead(const QByteArray& head)
+{
     RequestHead out;
     const QList<QByteArray> lines = head.split('\n');
     if (lines.isEmpty()) return out;
@@ -49,7 +50,8 @@ RequestHead parseHead(const QByteArray& head) {
     return out;
 }
 
-QByteArray httpResponse(const char* status, const std::string& contentType, const std::string& body) {
+QByteArray httpResponse(const char* status, const std::string& contentType, const std::string& body)
+{
     QByteArray out = QByteArray("HTTP/1.1 ") + status + "\r\n";
     out += "Content-Type: " + QByteArray::fromStdString(contentType) + "\r\n";
     out += "Content-Length: " + QByteArray::number(static_cast<qsizetype>(body.size())) + "\r\n";
@@ -70,20 +72,20 @@ struct NetworkHostTransport::Impl {
         : m_owner(owner)
         , m_announcement(std::move(announcement))
         , m_port(port)
-        , m_address(QString::fromStdString(address)) {
+        , m_address(QString::fromStdString(address))
+    {
         m_upgrader.setHandshakeTimeout(5000);
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_context, [this] {
-            while (m_server.hasPendingConnections())
-                acceptConnection(m_server.nextPendingConnection());
+            while (m_server.hasPendingConnections()) acceptConnection(m_server.nextPendingConnection());
         });
         QObject::connect(&m_upgrader, &QWebSocketServer::newConnection, &m_context, [this] {
-            while (m_upgrader.hasPendingConnections())
-                adopt(m_upgrader.nextPendingConnection());
+            while (m_upgrader.hasPendingConnections()) adopt(m_upgrader.nextPendingConnection());
         });
     }
 
     // Going away reports nothing: whoever destroys the transport is done listening.
-    ~Impl() {
+    ~Impl()
+    {
         QObject::disconnect(&m_server, nullptr, &m_context, nullptr);
         QObject::disconnect(&m_upgrader, nullptr, &m_context, nullptr);
         for (auto& [id, client] : m_clients) {
@@ -98,7 +100,8 @@ struct NetworkHostTransport::Impl {
 
     // ---- raw connections: read the request head, then serve HTTP or hand over to WebSocket ----
 
-    void acceptConnection(QTcpSocket* socket) {
+    void acceptConnection(QTcpSocket* socket)
+    {
         if (!m_running) {
             discard(socket);
             return;
@@ -112,7 +115,8 @@ struct NetworkHostTransport::Impl {
         if (socket->bytesAvailable() > 0) inspectHead(socket);
     }
 
-    void inspectHead(QTcpSocket* socket) {
+    void inspectHead(QTcpSocket* socket)
+    {
         if (!m_heads.contains(socket)) return;
         // Only peek: the WebSocket handshake reads the head itself and waits forever for one we took.
         const qint64 wanted =
@@ -139,7 +143,8 @@ struct NetworkHostTransport::Impl {
         respond(socket, httpResponse("404 Not Found", "text/plain; charset=utf-8", "Not Found\n"));
     }
 
-    std::optional<std::string> announcementText() const {
+    std::optional<std::string> announcementText() const
+    {
         if (!m_announcement) return std::nullopt;
         const auto info = m_announcement();
         if (!info) return std::nullopt;
@@ -149,7 +154,8 @@ struct NetworkHostTransport::Impl {
         return text;
     }
 
-    void respond(QTcpSocket* socket, const QByteArray& response) {
+    void respond(QTcpSocket* socket, const QByteArray& response)
+    {
         release(socket, Release::keep);
         socket->readAll();
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -160,13 +166,15 @@ struct NetworkHostTransport::Impl {
 
     enum class Release { keep, abort };
     // Stops watching a raw connection's head.
-    void release(QTcpSocket* socket, Release how) {
+    void release(QTcpSocket* socket, Release how)
+    {
         m_heads.erase(socket);
         QObject::disconnect(socket, nullptr, &m_context, nullptr);
         if (how == Release::abort) discard(socket);
     }
 
-    static void discard(QObject* socket) {
+    static void discard(QObject* socket)
+    {
         if (auto* tcp = qobject_cast<QAbstractSocket*>(socket)) tcp->abort();
         if (auto* ws = qobject_cast<QWebSocket*>(socket)) ws->abort();
         socket->deleteLater();
@@ -174,7 +182,8 @@ struct NetworkHostTransport::Impl {
 
     // ---- WebSocket clients ----
 
-    void adopt(QWebSocket* socket) {
+    void adopt(QWebSocket* socket)
+    {
         if (!m_running) {
             discard(socket);
             return;
@@ -197,7 +206,8 @@ struct NetworkHostTransport::Impl {
             gone(id);
     }
 
-    std::string newClientId() {
+    std::string newClientId()
+    {
         std::string id;
         do {
             id = secureRandomHex(clientIdDigits);
@@ -205,7 +215,8 @@ struct NetworkHostTransport::Impl {
         return id;
     }
 
-    void deliver(const std::string& id, const QString& text) {
+    void deliver(const std::string& id, const QString& text)
+    {
         const auto it = m_clients.find(id);
         if (it == m_clients.end() || it->second.closing) return;
         // Frames that are not one client message are dropped; the connection stays.
@@ -213,7 +224,8 @@ struct NetworkHostTransport::Impl {
             m_owner.emitEvent(ClientMessageReceived{id, std::move(*message)});
     }
 
-    void gone(const std::string& id) {
+    void gone(const std::string& id)
+    {
         const auto it = m_clients.find(id);
         if (it == m_clients.end()) return;
         QWebSocket* socket = it->second.socket;
@@ -223,7 +235,8 @@ struct NetworkHostTransport::Impl {
         m_owner.emitEvent(ClientDisconnected{id});
     }
 
-    void closeClient(const std::string& id) {
+    void closeClient(const std::string& id)
+    {
         const auto it = m_clients.find(id);
         if (it == m_clients.end() || it->second.closing) return;
         it->second.closing = true;
@@ -233,7 +246,8 @@ struct NetworkHostTransport::Impl {
         socket->close();
     }
 
-    void send(const std::string& id, const QString& text) {
+    void send(const std::string& id, const QString& text)
+    {
         const auto it = m_clients.find(id);
         if (it == m_clients.end() || it->second.closing) return;
         it->second.socket->sendTextMessage(text);
@@ -242,7 +256,8 @@ struct NetworkHostTransport::Impl {
 
     // Each frame is handed to the system at once rather than when the loop next polls the socket, so
     // the last client of a broadcast does not wait for a loop turn per client before it.
-    void broadcast(const QString& text) {
+    void broadcast(const QString& text)
+    {
         for (auto& [id, client] : m_clients) {
             if (client.closing) continue;
             client.socket->sendTextMessage(text);
@@ -250,7 +265,8 @@ struct NetworkHostTransport::Impl {
         }
     }
 
-    std::optional<std::string> start() {
+    std::optional<std::string> start()
+    {
         if (m_running) return std::nullopt;
         if (!m_server.listen(m_address, static_cast<quint16>(m_port)))
             return m_server.errorString().toStdString();
@@ -258,7 +274,8 @@ struct NetworkHostTransport::Impl {
         return std::nullopt;
     }
 
-    void stop() {
+    void stop()
+    {
         if (!m_running && m_clients.empty()) return;
         m_running = false;
         m_server.close();
@@ -278,8 +295,7 @@ struct NetworkHostTransport::Impl {
             socket->close(QWebSocketProtocol::CloseCodeGoingAway);
             dropped.push_back(id);
         }
-        for (const auto& id : dropped)
-            m_owner.emitEvent(ClientDisconnected{id});
+        for (const auto& id : dropped) m_owner.emitEvent(ClientDisconnected{id});
     }
 
     NetworkHostTransport& m_owner;
@@ -297,40 +313,49 @@ struct NetworkHostTransport::Impl {
 };
 
 NetworkHostTransport::NetworkHostTransport(Announcement announcement, int port, std::string listenAddress)
-    : m_impl(std::make_unique<Impl>(*this, std::move(announcement), port, listenAddress)) {}
+    : m_impl(std::make_unique<Impl>(*this, std::move(announcement), port, listenAddress))
+{}
 
 NetworkHostTransport::~NetworkHostTransport() = default;
 
-int NetworkHostTransport::port() const {
+int NetworkHostTransport::port() const
+{
     return m_impl->m_running ? m_impl->m_server.serverPort() : m_impl->m_port;
 }
 
-std::optional<std::string> NetworkHostTransport::start() {
+std::optional<std::string> NetworkHostTransport::start()
+{
     return m_impl->start();
 }
 
-void NetworkHostTransport::stop() {
+void NetworkHostTransport::stop()
+{
     m_impl->stop();
 }
 
-void NetworkHostTransport::send(const std::string& clientId, const HostMessage& message) {
+void NetworkHostTransport::send(const std::string& clientId, const HostMessage& message)
+{
     m_impl->send(clientId, QString::fromStdString(encodeHostMessage(message)));
 }
 
-void NetworkHostTransport::broadcast(const HostMessage& message) {
+void NetworkHostTransport::broadcast(const HostMessage& message)
+{
     if (m_impl->m_clients.empty()) return;
     m_impl->broadcast(QString::fromStdString(encodeHostMessage(message)));
 }
 
-void NetworkHostTransport::close(const std::string& clientId) {
+void NetworkHostTransport::close(const std::string& clientId)
+{
     m_impl->closeClient(clientId);
 }
 
-bool NetworkHostTransport::isRunning() const {
+bool NetworkHostTransport::isRunning() const
+{
     return m_impl->m_running;
 }
 
-std::size_t NetworkHostTransport::clientCount() const {
+std::size_t NetworkHostTransport::clientCount() const
+{
     return m_impl->m_clients.size();
 }
 

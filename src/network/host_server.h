@@ -1,14 +1,14 @@
 #pragma once
 
-#include "core/notifier.h"
-#include "game/models.h"
-#include "network/messages.h"
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
+
+#include "core/notifier.h"
+#include "game/models.h"
+#include "network/messages.h"
 
 namespace zilofa {
 
@@ -18,12 +18,14 @@ namespace zilofa {
 template <typename Event>
 class EventStream {
 public:
-    [[nodiscard]] Subscription listen(std::function<void(const Event&)> listener) {
+    [[nodiscard]] Subscription listen(std::function<void(const Event&)> listener)
+    {
         return m_notifier.listen(
             [current = m_current, listener = std::move(listener)] { listener(**current); });
     }
 
-    void publish(const Event& event) {
+    void publish(const Event& event)
+    {
         const auto current = m_current; // the stream may be destroyed by a listener
         const Event* outer = *current;
         *current = &event;

@@ -10,16 +10,17 @@ namespace {
 // this before its body is not one of our hosts.
 constexpr std::size_t maxHeadBytes = 8 * 1024;
 
-std::string_view trimAscii(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
+std::string_view trimAscii(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
         text.remove_suffix(1);
     return text;
 }
 
 // Decimal digits only, at most `limit`; none otherwise.
-bool parseDecimal(std::string_view text, std::size_t limit, std::size_t& value) {
+bool parseDecimal(std::string_view text, std::size_t limit, std::size_t& value)
+{
     if (text.empty()) return false;
     value = 0;
     for (char c : text) {
@@ -30,7 +31,8 @@ bool parseDecimal(std::string_view text, std::size_t limit, std::size_t& value) 
     return true;
 }
 
-bool parseHex(std::string_view text, std::size_t limit, std::size_t& value) {
+bool parseHex(std::string_view text, std::size_t limit, std::size_t& value)
+{
     if (text.empty()) return false;
     value = 0;
     for (char c : text) {
@@ -51,9 +53,11 @@ bool parseHex(std::string_view text, std::size_t limit, std::size_t& value) {
 } // namespace
 
 HttpResponseReader::HttpResponseReader(std::size_t maxBody)
-    : m_maxBody(maxBody) {}
+    : m_maxBody(maxBody)
+{}
 
-HttpResponseReader::State HttpResponseReader::feed(std::string_view bytes) {
+HttpResponseReader::State HttpResponseReader::feed(std::string_view bytes)
+{
     if (m_state == State::complete || m_state == State::rejected) return m_state;
     m_pending.append(bytes);
     if (m_state == State::readingHead) readHead();
@@ -61,7 +65,8 @@ HttpResponseReader::State HttpResponseReader::feed(std::string_view bytes) {
     return m_state;
 }
 
-HttpResponseReader::State HttpResponseReader::finish() {
+HttpResponseReader::State HttpResponseReader::finish()
+{
     if (m_state == State::readingBody && m_framing == Framing::close)
         m_state = State::complete;
     else if (m_state != State::complete)
@@ -69,13 +74,15 @@ HttpResponseReader::State HttpResponseReader::finish() {
     return m_state;
 }
 
-void HttpResponseReader::reject() {
+void HttpResponseReader::reject()
+{
     m_state = State::rejected;
     m_pending.clear();
     m_body.clear();
 }
 
-void HttpResponseReader::readHead() {
+void HttpResponseReader::readHead()
+{
     const auto end = m_pending.find("\r\n\r\n");
     if (end == std::string::npos) {
         if (m_pending.size() > maxHeadBytes) reject();
@@ -126,7 +133,8 @@ void HttpResponseReader::readHead() {
     }
 }
 
-bool HttpResponseReader::appendBody(std::string_view bytes) {
+bool HttpResponseReader::appendBody(std::string_view bytes)
+{
     if (m_body.size() + bytes.size() > m_maxBody) {
         reject();
         return false;
@@ -135,7 +143,8 @@ bool HttpResponseReader::appendBody(std::string_view bytes) {
     return true;
 }
 
-void HttpResponseReader::readBody() {
+void HttpResponseReader::readBody()
+{
     switch (m_framing) {
     case Framing::close:
         if (appendBody(m_pending)) m_pending.clear();

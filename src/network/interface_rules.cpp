@@ -1,25 +1,28 @@
 #include "network/interface_rules.h"
 
-#include "core/text.h"
-
 #include <array>
 #include <string_view>
+
+#include "core/text.h"
 
 namespace zilofa {
 
 namespace {
 
-bool isEmulatorNetwork(const Ipv4& address) {
+bool isEmulatorNetwork(const Ipv4& address)
+{
     return address.parts[0] == 10 && address.parts[1] == 0 && address.parts[2] == 2;
 }
 
-bool isPrivate(const Ipv4& address) {
+bool isPrivate(const Ipv4& address)
+{
     const int a = address.parts[0];
     const int b = address.parts[1];
     return a == 10 || (a == 172 && b >= 16 && b <= 31) || (a == 192 && b == 168);
 }
 
-int rankOf(const std::string& name) {
+int rankOf(const std::string& name)
+{
     const std::string lower = asciiLower(name);
     for (std::string_view skipped : {"rmnet", "tun"})
         if (lower.find(skipped) != std::string::npos) return 0;
@@ -33,7 +36,8 @@ int rankOf(const std::string& name) {
 
 } // namespace
 
-std::vector<Ipv4> directedBroadcasts(const std::vector<NetInterface>& interfaces) {
+std::vector<Ipv4> directedBroadcasts(const std::vector<NetInterface>& interfaces)
+{
     std::vector<Ipv4> targets;
     for (const auto& interface : interfaces) {
         for (const auto& address : interface.addresses) {
@@ -46,7 +50,8 @@ std::vector<Ipv4> directedBroadcasts(const std::vector<NetInterface>& interfaces
     return targets;
 }
 
-std::vector<Ipv4> subnetHosts(const std::vector<NetInterface>& interfaces) {
+std::vector<Ipv4> subnetHosts(const std::vector<NetInterface>& interfaces)
+{
     std::vector<Ipv4> hosts;
     for (const auto& interface : interfaces) {
         for (const auto& address : interface.addresses) {
@@ -62,7 +67,8 @@ std::vector<Ipv4> subnetHosts(const std::vector<NetInterface>& interfaces) {
     return hosts;
 }
 
-std::optional<Ipv4> wifiIPv4(const std::vector<NetInterface>& interfaces) {
+std::optional<Ipv4> wifiIPv4(const std::vector<NetInterface>& interfaces)
+{
     std::optional<Ipv4> best;
     int bestRank = 0;
     for (const auto& interface : interfaces) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "network/ipv4.h"
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "network/ipv4.h"
 
 namespace zilofa {
 

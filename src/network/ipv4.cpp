@@ -2,7 +2,8 @@
 
 namespace zilofa {
 
-std::string Ipv4::toString() const {
+std::string Ipv4::toString() const
+{
     std::string out;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0) out += '.';
@@ -11,17 +12,20 @@ std::string Ipv4::toString() const {
     return out;
 }
 
-std::uint32_t Ipv4::toUint32() const {
-    return (std::uint32_t{parts[0]} << 24) | (std::uint32_t{parts[1]} << 16) |
-           (std::uint32_t{parts[2]} << 8) | std::uint32_t{parts[3]};
+std::uint32_t Ipv4::toUint32() const
+{
+    return (std::uint32_t{parts[0]} << 24) | (std::uint32_t{parts[1]} << 16) | (std::uint32_t{parts[2]} << 8)
+           | std::uint32_t{parts[3]};
 }
 
-Ipv4 Ipv4::fromUint32(std::uint32_t value) {
+Ipv4 Ipv4::fromUint32(std::uint32_t value)
+{
     return Ipv4{{static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
                  static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)}};
 }
 
-std::optional<Ipv4> Ipv4::parse(std::string_view text) {
+std::optional<Ipv4> Ipv4::parse(std::string_view text)
+{
     Ipv4 address;
     std::size_t at = 0;
     for (std::size_t part = 0; part < 4; ++part) {

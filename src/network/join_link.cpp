@@ -1,8 +1,8 @@
 #include "network/join_link.h"
 
-#include "core/text.h"
-
 #include <map>
+
+#include "core/text.h"
 
 namespace zilofa {
 
@@ -17,13 +17,15 @@ struct UriParts {
     std::string query;
 };
 
-bool isSchemeChar(char c, bool first) {
+bool isSchemeChar(char c, bool first)
+{
     const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     if (first) return letter;
     return letter || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
-std::optional<UriParts> splitUri(std::string_view uri) {
+std::optional<UriParts> splitUri(std::string_view uri)
+{
     const auto colon = uri.find(':');
     if (colon == std::string_view::npos || colon == 0) return std::nullopt;
     for (std::size_t i = 0; i < colon; ++i)
@@ -62,7 +64,8 @@ std::optional<UriParts> splitUri(std::string_view uri) {
     return parts;
 }
 
-int hexValue(char c) {
+int hexValue(char c)
+{
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -70,7 +73,8 @@ int hexValue(char c) {
 }
 
 // Form decoding of one query component: "+" is a space and "%XX" a byte.
-std::optional<std::string> decodeComponent(std::string_view text) {
+std::optional<std::string> decodeComponent(std::string_view text)
+{
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '+') {
@@ -90,7 +94,8 @@ std::optional<std::string> decodeComponent(std::string_view text) {
 }
 
 // Query parameters; a key given twice keeps its last value.
-std::optional<std::map<std::string, std::string>> queryParameters(std::string_view query) {
+std::optional<std::map<std::string, std::string>> queryParameters(std::string_view query)
+{
     std::map<std::string, std::string> parameters;
     while (!query.empty()) {
         const auto amp = query.find('&');
@@ -108,7 +113,8 @@ std::optional<std::map<std::string, std::string>> queryParameters(std::string_vi
 }
 
 // A port written in decimal digits, or none. Anything with another character is not a number.
-std::optional<int> portNumber(std::string_view text) {
+std::optional<int> portNumber(std::string_view text)
+{
     if (text.empty()) return std::nullopt;
     long value = 0;
     for (char c : text) {
@@ -122,11 +128,13 @@ std::optional<int> portNumber(std::string_view text) {
 
 } // namespace
 
-Ipv4 JoinLink::host() const {
+Ipv4 JoinLink::host() const
+{
     return Ipv4::parse(address).value_or(Ipv4{});
 }
 
-std::optional<JoinLink> JoinLink::fromUri(std::string_view uri) {
+std::optional<JoinLink> JoinLink::fromUri(std::string_view uri)
+{
     const auto parts = splitUri(uri);
     if (!parts) return std::nullopt;
 

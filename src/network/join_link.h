@@ -1,11 +1,11 @@
 #pragma once
 
-#include "network/ipv4.h"
-#include "network/room.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "network/ipv4.h"
+#include "network/room.h"
 
 namespace zilofa {
 

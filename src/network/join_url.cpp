@@ -2,7 +2,8 @@
 
 namespace zilofa {
 
-std::string joinUrl(const Ipv4& address, int port) {
+std::string joinUrl(const Ipv4& address, int port)
+{
     return "http://" + address.toString() + ":" + std::to_string(port) + "/";
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "network/ipv4.h"
-
 #include <string>
+
+#include "network/ipv4.h"
 
 namespace zilofa {
 

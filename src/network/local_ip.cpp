@@ -4,7 +4,8 @@
 
 namespace zilofa {
 
-std::vector<NetInterface> systemInterfaces() {
+std::vector<NetInterface> systemInterfaces()
+{
     std::vector<NetInterface> interfaces;
     for (const QNetworkInterface& system : QNetworkInterface::allInterfaces()) {
         NetInterface interface {
@@ -21,7 +22,8 @@ std::vector<NetInterface> systemInterfaces() {
     return interfaces;
 }
 
-std::optional<Ipv4> wifiIPv4() {
+std::optional<Ipv4> wifiIPv4()
+{
     return wifiIPv4(systemInterfaces());
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "network/interface_rules.h"
-
 #include <optional>
 #include <vector>
+
+#include "network/interface_rules.h"
 
 namespace zilofa {
 

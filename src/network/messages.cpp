@@ -1,9 +1,9 @@
 #include "network/messages.h"
 
-#include "game/json_read.h"
-
 #include <algorithm>
 #include <initializer_list>
+
+#include "game/json_read.h"
 
 namespace zilofa {
 
@@ -13,63 +13,75 @@ constexpr std::string_view roleWire[] = {"player", "display"};
 
 // Text that is not valid UTF-8 (a name typed into a damaged field) is written with replacement
 // characters rather than failing the whole message.
-std::string dumped(const Json& json) {
+std::string dumped(const Json& json)
+{
     return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-Json teamOrNull(const std::optional<TeamId>& team) {
+Json teamOrNull(const std::optional<TeamId>& team)
+{
     return team ? Json(toWire(*team)) : Json(nullptr);
 }
 
 // ---- strict reading of client frames ----
 
-[[noreturn]] void refuse(const std::string& why) {
+[[noreturn]] void refuse(const std::string& why)
+{
     throw FormatError(why);
 }
 
 // Every key must be one we write for this kind.
-void onlyKeys(const Json& object, std::initializer_list<std::string_view> keys) {
+void onlyKeys(const Json& object, std::initializer_list<std::string_view> keys)
+{
     for (const auto& item : object.items()) {
         if (std::find(keys.begin(), keys.end(), item.key()) == keys.end())
             refuse("unexpected key \"" + item.key() + "\"");
     }
 }
 
-const Json& present(const Json& object, std::string_view key) {
+const Json& present(const Json& object, std::string_view key)
+{
     const auto it = object.find(key);
     if (it == object.end()) refuse("missing key \"" + std::string(key) + "\"");
     return *it;
 }
 
-std::string stringAt(const Json& object, std::string_view key) {
+std::string stringAt(const Json& object, std::string_view key)
+{
     return json::asString(present(object, key), key);
 }
 
-Millis millisAt(const Json& object, std::string_view key) {
+Millis millisAt(const Json& object, std::string_view key)
+{
     return json::asInt64(present(object, key), key);
 }
 
-bool boolAt(const Json& object, std::string_view key) {
+bool boolAt(const Json& object, std::string_view key)
+{
     return json::asBool(present(object, key), key);
 }
 
-TeamId teamAt(const Json& object, std::string_view key) {
+TeamId teamAt(const Json& object, std::string_view key)
+{
     return teamIdFromWire(stringAt(object, key));
 }
 
 // A key that is written only when set: absent means unset; null is not something we write.
-std::optional<Millis> optionalMillisAt(const Json& object, std::string_view key) {
+std::optional<Millis> optionalMillisAt(const Json& object, std::string_view key)
+{
     if (!object.contains(key)) return std::nullopt;
     return millisAt(object, key);
 }
 
-Avatar strictAvatar(const Json& value) {
+Avatar strictAvatar(const Json& value)
+{
     if (!value.is_array() || value.size() != 3) refuse("avatar must be a list of three integers");
     return {json::asInt(value[0], "avatar"), json::asInt(value[1], "avatar"),
             json::asInt(value[2], "avatar")};
 }
 
-ClientMessage readClientMessage(const Json& json) {
+ClientMessage readClientMessage(const Json& json)
+{
     if (!json.is_object()) refuse("a client message must be a JSON object");
     const std::string type = stringAt(json, "type");
 
@@ -124,7 +136,8 @@ ClientMessage readClientMessage(const Json& json) {
 // Runs a decoding step so that the caller sees only FormatErrors: ours pass through unchanged, any
 // other failure becomes "Failed to decode: " and its text.
 template <typename F>
-auto guarded(F&& step) -> decltype(step()) {
+auto guarded(F&& step) -> decltype(step())
+{
     try {
         return step();
     } catch (const FormatError&) {
@@ -134,13 +147,15 @@ auto guarded(F&& step) -> decltype(step()) {
     }
 }
 
-std::string typeText(const Json& json) {
+std::string typeText(const Json& json)
+{
     const auto it = json.find("type");
     if (it == json.end() || it->is_null()) return "null";
     return json::asString(*it, "type");
 }
 
-HostMessage readHostMessage(const Json& json) {
+HostMessage readHostMessage(const Json& json)
+{
     json::requireObject(json, "message");
     const std::string type = typeText(json);
     if (type == "state") {
@@ -164,18 +179,21 @@ HostMessage readHostMessage(const Json& json) {
     throw FormatError("Unknown HostMessage type: " + type);
 }
 
-void putSchedule(Json& out, const std::optional<Millis>& at, const std::optional<Millis>& s) {
+void putSchedule(Json& out, const std::optional<Millis>& at, const std::optional<Millis>& s)
+{
     if (at) out["at"] = *at;
     if (s) out["s"] = *s;
 }
 
 } // namespace
 
-std::string_view toWire(ClientRole role) {
+std::string_view toWire(ClientRole role)
+{
     return roleWire[static_cast<int>(role)];
 }
 
-ClientRole clientRoleFromWire(std::string_view wire) {
+ClientRole clientRoleFromWire(std::string_view wire)
+{
     for (int i = 0; i < 2; ++i)
         if (roleWire[i] == wire) return static_cast<ClientRole>(i);
     throw DecodeError("Unknown ClientRole wire value: " + std::string(wire));
@@ -183,7 +201,8 @@ ClientRole clientRoleFromWire(std::string_view wire) {
 
 // ---- client messages ----
 
-Json JoinMessage::toJson() const {
+Json JoinMessage::toJson() const
+{
     Json out{{"type", "join"},
              {"playerName", playerName},
              {"teamId", teamOrNull(teamId)},
@@ -194,64 +213,77 @@ Json JoinMessage::toJson() const {
     return out;
 }
 
-Json ChangeTeamMessage::toJson() const {
+Json ChangeTeamMessage::toJson() const
+{
     return Json{{"type", "team"}, {"playerId", playerId}, {"teamId", toWire(teamId)}};
 }
 
-Json BuzzMessage::toJson() const {
+Json BuzzMessage::toJson() const
+{
     Json out{{"type", "buzz"}, {"playerId", playerId}, {"atMillis", atMillis}};
     if (hostAt) out["hostAt"] = *hostAt;
     return out;
 }
 
-BuzzMessage BuzzMessage::withHostAt(std::optional<Millis> time) const {
+BuzzMessage BuzzMessage::withHostAt(std::optional<Millis> time) const
+{
     BuzzMessage copy = *this;
     copy.hostAt = time;
     return copy;
 }
 
-Json ClockPing::toJson() const {
+Json ClockPing::toJson() const
+{
     return Json{{"type", "ping"}, {"t", t}};
 }
 
-Json ShowNeedReport::toJson() const {
+Json ShowNeedReport::toJson() const
+{
     return Json{{"type", "showNeed"}, {"ms", ms}};
 }
 
-Json TeamChooseMessage::toJson() const {
+Json TeamChooseMessage::toJson() const
+{
     return Json{{"type", "teamChoose"}, {"teamId", toWire(teamId)}, {"play", play}};
 }
 
-Json TeamBuzzMessage::toJson() const {
+Json TeamBuzzMessage::toJson() const
+{
     Json out{{"type", "teamBuzz"}, {"teamId", toWire(teamId)}, {"atMillis", atMillis}};
     if (hostAt) out["hostAt"] = *hostAt;
     return out;
 }
 
-TeamBuzzMessage TeamBuzzMessage::withHostAt(std::optional<Millis> time) const {
+TeamBuzzMessage TeamBuzzMessage::withHostAt(std::optional<Millis> time) const
+{
     TeamBuzzMessage copy = *this;
     copy.hostAt = time;
     return copy;
 }
 
-Json ChooseMessage::toJson() const {
+Json ChooseMessage::toJson() const
+{
     return Json{{"type", "choice"}, {"playerId", playerId}, {"play", play}};
 }
 
-Json ClientMessage::toJson() const {
+Json ClientMessage::toJson() const
+{
     return std::visit([](const auto& m) { return m.toJson(); },
                       static_cast<const ClientMessageKinds&>(*this));
 }
 
-ClientMessage ClientMessage::fromJson(const Json& json) {
+ClientMessage ClientMessage::fromJson(const Json& json)
+{
     return guarded([&] { return readClientMessage(json); });
 }
 
-std::string encodeClientMessage(const ClientMessage& message) {
+std::string encodeClientMessage(const ClientMessage& message)
+{
     return dumped(message.toJson());
 }
 
-std::optional<ClientMessage> parseClientMessage(std::string_view text) {
+std::optional<ClientMessage> parseClientMessage(std::string_view text)
+{
     const Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded()) return std::nullopt;
     try {
@@ -261,7 +293,8 @@ std::optional<ClientMessage> parseClientMessage(std::string_view text) {
     }
 }
 
-ClientMessage stampedWithHostTime(const ClientMessage& message, std::optional<Millis> offset) {
+ClientMessage stampedWithHostTime(const ClientMessage& message, std::optional<Millis> offset)
+{
     const auto stamp = [&](const auto& press) -> std::optional<Millis> {
         return offset ? std::optional(press.atMillis + *offset) : std::nullopt;
     };
@@ -274,13 +307,15 @@ ClientMessage stampedWithHostTime(const ClientMessage& message, std::optional<Mi
 
 // ---- host messages ----
 
-Json StateUpdate::toJson() const {
+Json StateUpdate::toJson() const
+{
     Json out{{"type", "state"}, {"state", state.toJson()}};
     putSchedule(out, at, this->s);
     return out;
 }
 
-Json ClockUpdate::toJson() const {
+Json ClockUpdate::toJson() const
+{
     Json out{{"type", "clock"},
              {"answerSecondsLeft", answerSecondsLeft},
              {"choiceSecondsLeft", choiceSecondsLeft}};
@@ -288,29 +323,35 @@ Json ClockUpdate::toJson() const {
     return out;
 }
 
-Json Rejected::toJson() const {
+Json Rejected::toJson() const
+{
     return Json{{"type", "rejected"}, {"reason", reason}};
 }
 
-Json ClockPong::toJson() const {
+Json ClockPong::toJson() const
+{
     return Json{{"type", "pong"}, {"t", t}, {"h", h}};
 }
 
-Json Assigned::toJson() const {
+Json Assigned::toJson() const
+{
     Json out{{"type", "assigned"}, {"playerId", playerId}, {"teamId", toWire(teamId)}};
     if (room) out["room"] = *room;
     return out;
 }
 
-Json HostMessage::toJson() const {
+Json HostMessage::toJson() const
+{
     return std::visit([](const auto& m) { return m.toJson(); }, static_cast<const HostMessageKinds&>(*this));
 }
 
-HostMessage HostMessage::fromJson(const Json& json) {
+HostMessage HostMessage::fromJson(const Json& json)
+{
     return guarded([&] { return readHostMessage(json); });
 }
 
-HostMessage decodeHostMessage(std::string_view text) {
+HostMessage decodeHostMessage(std::string_view text)
+{
     return guarded([&] {
         Json json;
         try {
@@ -323,7 +364,8 @@ HostMessage decodeHostMessage(std::string_view text) {
     });
 }
 
-std::string encodeHostMessage(const HostMessage& message) {
+std::string encodeHostMessage(const HostMessage& message)
+{
     return dumped(message.toJson());
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/time.h"
-#include "game/models.h"
-
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "core/time.h"
+#include "game/models.h"
 
 namespace zilofa {
 
@@ -156,7 +156,8 @@ struct ClockUpdate {
     std::optional<Millis> at;
     std::optional<Millis> s;
 
-    bool operator==(const ClockUpdate& other) const {
+    bool operator==(const ClockUpdate& other) const
+    {
         return answerSecondsLeft == other.answerSecondsLeft && choiceSecondsLeft == other.choiceSecondsLeft;
     }
     Json toJson() const;
@@ -182,7 +183,8 @@ struct Assigned {
     TeamId teamId = TeamId::team1;
     std::optional<std::string> room;
 
-    bool operator==(const Assigned& other) const {
+    bool operator==(const Assigned& other) const
+    {
         return playerId == other.playerId && teamId == other.teamId;
     }
     Json toJson() const;

@@ -8,15 +8,18 @@ int holders = 0;
 
 } // namespace
 
-void acquireMulticastLock() {
+void acquireMulticastLock()
+{
     ++holders;
 }
 
-void releaseMulticastLock() {
+void releaseMulticastLock()
+{
     if (holders > 0) --holders;
 }
 
-int multicastLockHolders() {
+int multicastLockHolders()
+{
     return holders;
 }
 

@@ -9,9 +9,11 @@ PlayerClient::PlayerClient(Scheduler& scheduler, FrameLag& frames, ClientSocketF
     , m_frames(frames)
     , m_sockets(std::move(sockets))
     , m_show(
-          scheduler, [this] { return m_frames.lead(); }, [this] { m_frames.shown(); }) {}
+          scheduler, [this] { return m_frames.lead(); }, [this] { m_frames.shown(); })
+{}
 
-PlayerClient::~PlayerClient() {
+PlayerClient::~PlayerClient()
+{
     m_show.clear();
     m_pingTimer.cancel();
     m_reap.cancel();
@@ -24,7 +26,8 @@ PlayerClient::~PlayerClient() {
 }
 
 void PlayerClient::connect(const std::string& address, const std::string& name, int port,
-                           ConnectOptions options, ConnectDone done) {
+                           ConnectOptions options, ConnectDone done)
+{
     retireCurrent();
     ConnectDone overtaken = abandonAttempt();
 
@@ -57,7 +60,8 @@ void PlayerClient::connect(const std::string& address, const std::string& name, 
                  [this, id](const std::optional<std::string>& failure) { opened(id, failure); });
 }
 
-void PlayerClient::rejoin(ConnectDone done) {
+void PlayerClient::rejoin(ConnectDone done)
+{
     if (!m_address || !m_port || !m_name) {
         if (done) done(std::string(rejoinBeforeConnect));
         return;
@@ -66,7 +70,8 @@ void PlayerClient::rejoin(ConnectDone done) {
             ConnectOptions{m_avatar, m_playerId.value(), m_role, m_teamId.value()}, std::move(done));
 }
 
-void PlayerClient::opened(std::uint64_t attempt, const std::optional<std::string>& failure) {
+void PlayerClient::opened(std::uint64_t attempt, const std::optional<std::string>& failure)
+{
     // A late answer of an attempt we gave up on: its socket is already closed and gone.
     if (!m_attempt || m_attempt->id != attempt) return;
     Attempt finished = std::move(*m_attempt);
@@ -96,7 +101,8 @@ void PlayerClient::opened(std::uint64_t attempt, const std::optional<std::string
     if (finished.done) finished.done(std::nullopt);
 }
 
-ConnectDone PlayerClient::abandonAttempt() {
+ConnectDone PlayerClient::abandonAttempt()
+{
     if (!m_attempt) return {};
     Attempt abandoned = std::move(*m_attempt);
     m_attempt.reset();
@@ -105,7 +111,8 @@ ConnectDone PlayerClient::abandonAttempt() {
     return std::move(abandoned.done);
 }
 
-void PlayerClient::retire(std::unique_ptr<ClientSocket> socket) {
+void PlayerClient::retire(std::unique_ptr<ClientSocket> socket)
+{
     if (!socket) return;
     socket->setOnText({});
     socket->setOnClosed({});
@@ -114,14 +121,16 @@ void PlayerClient::retire(std::unique_ptr<ClientSocket> socket) {
     if (!m_reap.isActive()) m_reap = m_scheduler.after(0, [this] { m_retired.clear(); });
 }
 
-void PlayerClient::retireCurrent() {
+void PlayerClient::retireCurrent()
+{
     m_pingTimer.cancel();
     retire(std::move(m_socket));
     m_socket.reset();
     m_socketId = 0;
 }
 
-void PlayerClient::send(const ClientMessage& message) {
+void PlayerClient::send(const ClientMessage& message)
+{
     if (!m_socket) return;
     try {
         m_socket->sendText(encodeClientMessage(stampedWithHostTime(message, m_sync.offset())));
@@ -130,7 +139,8 @@ void PlayerClient::send(const ClientMessage& message) {
     }
 }
 
-void PlayerClient::disconnect() {
+void PlayerClient::disconnect()
+{
     m_show.clear();
     retireCurrent();
     ConnectDone abandoned = abandonAttempt();
@@ -138,7 +148,8 @@ void PlayerClient::disconnect() {
     if (abandoned) abandoned(std::string("disconnect() called while connecting"));
 }
 
-void PlayerClient::leave() {
+void PlayerClient::leave()
+{
     disconnect();
     m_status.setValue(ConnectionStatus::idle);
     m_address.reset();
@@ -149,7 +160,8 @@ void PlayerClient::leave() {
     m_teamId.setValue(std::nullopt);
 }
 
-void PlayerClient::startPinging() {
+void PlayerClient::startPinging()
+{
     m_pingTimer.cancel();
     m_pingsSent = 0;
     const std::uint64_t id = m_socketId;
@@ -158,7 +170,8 @@ void PlayerClient::startPinging() {
     m_pingTimer = m_scheduler.every(quickPingPeriod, [this, id] { pingTick(id, true); });
 }
 
-void PlayerClient::pingTick(std::uint64_t socketId, bool quick) {
+void PlayerClient::pingTick(std::uint64_t socketId, bool quick)
+{
     if (!isCurrent(socketId)) {
         m_pingTimer.cancel();
         return;
@@ -169,7 +182,8 @@ void PlayerClient::pingTick(std::uint64_t socketId, bool quick) {
         m_pingTimer = m_scheduler.every(slowPingPeriod, [this, socketId] { pingTick(socketId, false); });
 }
 
-void PlayerClient::receive(std::uint64_t socketId, const std::string& text) {
+void PlayerClient::receive(std::uint64_t socketId, const std::string& text)
+{
     if (!isCurrent(socketId)) return;
     std::optional<HostMessage> decoded;
     try {
@@ -221,21 +235,24 @@ void PlayerClient::receive(std::uint64_t socketId, const std::string& text) {
         static_cast<HostMessageKinds&>(*decoded));
 }
 
-void PlayerClient::closed(std::uint64_t socketId) {
+void PlayerClient::closed(std::uint64_t socketId)
+{
     if (!isCurrent(socketId)) return;
     // The socket stays current until the next connect or disconnect; sends on it fail silently.
     m_pingTimer.cancel();
     m_status.setValue(ConnectionStatus::disconnected);
 }
 
-void PlayerClient::measureNeed(const std::optional<Millis>& s) {
+void PlayerClient::measureNeed(const std::optional<Millis>& s)
+{
     const auto offset = m_sync.offset();
     if (!s || !offset) return;
     m_need.add(m_scheduler.now() + *offset + m_frames.lead() - *s);
     if (const auto report = m_need.report()) send(ShowNeedReport{*report});
 }
 
-std::optional<Millis> PlayerClient::localDue(const std::optional<Millis>& at) const {
+std::optional<Millis> PlayerClient::localDue(const std::optional<Millis>& at) const
+{
     const auto offset = m_sync.offset();
     if (!at || !offset) return std::nullopt;
     return *at - *offset;

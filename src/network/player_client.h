@@ -1,5 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "core/notifier.h"
 #include "core/scheduler.h"
 #include "game/models.h"
@@ -9,13 +16,6 @@
 #include "network/messages.h"
 #include "network/show_queue.h"
 #include "network/show_timing.h"
-
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace zilofa {
 
@@ -40,11 +40,13 @@ public:
     void setOnClosed(std::function<void()> handler) { m_onClosed = std::move(handler); }
 
 protected:
-    void textReceived(const std::string& text) {
+    void textReceived(const std::string& text)
+    {
         const auto handler = m_onText; // the handler may replace itself or destroy the socket
         if (handler) handler(text);
     }
-    void closedByPeer() {
+    void closedByPeer()
+    {
         const auto handler = m_onClosed;
         if (handler) handler();
     }
@@ -64,17 +66,20 @@ struct ConnectOptions {
     std::optional<TeamId> teamId;
 
     ConnectOptions withAvatar(Avatar value) const { return changed(&ConnectOptions::avatar, value); }
-    ConnectOptions withPlayerId(std::optional<std::string> value) const {
+    ConnectOptions withPlayerId(std::optional<std::string> value) const
+    {
         return changed(&ConnectOptions::playerId, std::move(value));
     }
     ConnectOptions withRole(ClientRole value) const { return changed(&ConnectOptions::role, value); }
-    ConnectOptions withTeamId(std::optional<TeamId> value) const {
+    ConnectOptions withTeamId(std::optional<TeamId> value) const
+    {
         return changed(&ConnectOptions::teamId, value);
     }
 
 private:
     template <typename T>
-    ConnectOptions changed(T ConnectOptions::*field, T value) const {
+    ConnectOptions changed(T ConnectOptions::*field, T value) const
+    {
         ConnectOptions copy = *this;
         copy.*field = std::move(value);
         return copy;

@@ -8,13 +8,15 @@ namespace zilofa {
 
 QtClientSocket::QtClientSocket()
     : m_socket(new QWebSocket)
-    , m_context(std::make_unique<QObject>()) {}
+    , m_context(std::make_unique<QObject>())
+{}
 
-QtClientSocket::~QtClientSocket() {
+QtClientSocket::~QtClientSocket()
+{
     m_context.reset(); // silences every handler and stops our timers
     QWebSocket* socket = m_socket;
-    if (socket->state() == QAbstractSocket::ConnectedState ||
-        socket->state() == QAbstractSocket::ClosingState) {
+    if (socket->state() == QAbstractSocket::ConnectedState
+        || socket->state() == QAbstractSocket::ClosingState) {
         // Let the close handshake finish in the background, but never wait for it long.
         QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
         QTimer::singleShot(static_cast<int>(closeTimeout), socket, [socket] {
@@ -28,7 +30,8 @@ QtClientSocket::~QtClientSocket() {
     }
 }
 
-void QtClientSocket::open(const std::string& url, Millis timeout, Opened done) {
+void QtClientSocket::open(const std::string& url, Millis timeout, Opened done)
+{
     m_opened = std::move(done);
     QObject* context = m_context.get();
 
@@ -74,7 +77,8 @@ void QtClientSocket::open(const std::string& url, Millis timeout, Opened done) {
     m_socket->open(QUrl(QString::fromStdString(url)));
 }
 
-void QtClientSocket::finishOpen(const std::optional<std::string>& failure) {
+void QtClientSocket::finishOpen(const std::optional<std::string>& failure)
+{
     if (!m_opened) return;
     Opened done = std::move(m_opened);
     m_opened = nullptr;
@@ -82,19 +86,22 @@ void QtClientSocket::finishOpen(const std::optional<std::string>& failure) {
     done(failure); // may destroy this socket
 }
 
-void QtClientSocket::reportClosed() {
+void QtClientSocket::reportClosed()
+{
     if (!m_open || m_closedReported) return;
     m_closedReported = true;
     if (m_keepAlive) m_keepAlive->stop();
     closedByPeer(); // may destroy this socket
 }
 
-void QtClientSocket::sendText(const std::string& text) {
+void QtClientSocket::sendText(const std::string& text)
+{
     if (m_socket->state() != QAbstractSocket::ConnectedState) return;
     m_socket->sendTextMessage(QString::fromStdString(text));
 }
 
-void QtClientSocket::close() {
+void QtClientSocket::close()
+{
     // A close we asked for is not reported back.
     m_closedReported = true;
     m_opened = nullptr;
@@ -105,7 +112,8 @@ void QtClientSocket::close() {
         m_socket->abort();
 }
 
-ClientSocketFactory QtClientSocket::factory() {
+ClientSocketFactory QtClientSocket::factory()
+{
     return [] { return std::make_unique<QtClientSocket>(); };
 }
 

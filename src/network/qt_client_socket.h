@@ -1,8 +1,8 @@
 #pragma once
 
-#include "network/player_client.h"
-
 #include <memory>
+
+#include "network/player_client.h"
 
 class QObject;
 class QTimer;

@@ -4,17 +4,20 @@
 
 namespace zilofa {
 
-std::string Room::endpointId() const {
+std::string Room::endpointId() const
+{
     return address.toString() + ":" + std::to_string(port);
 }
 
-bool Room::sameAs(const Room& other) const {
-    return *this == other && name == other.name && players == other.players && started == other.started &&
-           bigScreen == other.bigScreen;
+bool Room::sameAs(const Room& other) const
+{
+    return *this == other && name == other.name && players == other.players && started == other.started
+           && bigScreen == other.bigScreen;
 }
 
 Json roomAnnouncement(bool bigScreen, const std::string& id, const std::string& name, int players, int port,
-                      bool started) {
+                      bool started)
+{
     Json object = Json::object();
     object[bigScreen ? "screenRoom" : "room"] = name;
     object["port"] = port;
@@ -26,14 +29,16 @@ Json roomAnnouncement(bool bigScreen, const std::string& id, const std::string& 
     return object;
 }
 
-std::string probeDatagram() {
+std::string probeDatagram()
+{
     return Json{{"probe", 1}, {"version", 1}}.dump();
 }
 
 namespace {
 
 // The JSON object in a datagram, or none; malformed input never escapes as an exception.
-std::optional<Json> objectIn(std::string_view bytes) {
+std::optional<Json> objectIn(std::string_view bytes)
+{
     if (bytes.size() > maxRoomPacketBytes || !isValidUtf8(bytes)) return std::nullopt;
     // Strict JSON: the parser would skip a byte order mark, which a JSON text must not start with.
     if (bytes.starts_with("\xEF\xBB\xBF")) return std::nullopt;
@@ -42,13 +47,15 @@ std::optional<Json> objectIn(std::string_view bytes) {
     return value;
 }
 
-bool hasNonNull(const Json& object, const char* key) {
+bool hasNonNull(const Json& object, const char* key)
+{
     const auto found = object.find(key);
     return found != object.end() && !found->is_null();
 }
 
 // The value when it is a JSON integer within [low, high].
-std::optional<int> integerIn(const Json& object, const char* key, int low, int high) {
+std::optional<int> integerIn(const Json& object, const char* key, int low, int high)
+{
     const auto found = object.find(key);
     if (found == object.end()) return std::nullopt;
     if (found->is_number_unsigned()) {
@@ -64,19 +71,22 @@ std::optional<int> integerIn(const Json& object, const char* key, int low, int h
     return std::nullopt;
 }
 
-bool isTrue(const Json& object, const char* key) {
+bool isTrue(const Json& object, const char* key)
+{
     const auto found = object.find(key);
     return found != object.end() && found->is_boolean() && found->get<bool>();
 }
 
 } // namespace
 
-bool isProbe(std::string_view bytes) {
+bool isProbe(std::string_view bytes)
+{
     const auto object = objectIn(bytes);
     return object && hasNonNull(*object, "probe");
 }
 
-std::optional<HeardRoom> readAnnouncement(const Ipv4& sender, std::string_view bytes) {
+std::optional<HeardRoom> readAnnouncement(const Ipv4& sender, std::string_view bytes)
+{
     const auto object = objectIn(bytes);
     if (!object || hasNonNull(*object, "probe")) return std::nullopt;
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "game/models.h"
-#include "network/ipv4.h"
-
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "game/models.h"
+#include "network/ipv4.h"
 
 namespace zilofa {
 
@@ -64,8 +64,9 @@ std::optional<HeardRoom> readAnnouncement(const Ipv4& sender, std::string_view b
 
 template <>
 struct std::hash<zilofa::Room> {
-    std::size_t operator()(const zilofa::Room& room) const noexcept {
-        return std::hash<std::uint64_t>{}((std::uint64_t{room.address.toUint32()} << 16) ^
-                                          static_cast<std::uint64_t>(room.port));
+    std::size_t operator()(const zilofa::Room& room) const noexcept
+    {
+        return std::hash<std::uint64_t>{}((std::uint64_t{room.address.toUint32()} << 16)
+                                          ^ static_cast<std::uint64_t>(room.port));
     }
 };

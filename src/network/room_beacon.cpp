@@ -1,12 +1,12 @@
 #include "network/room_beacon.h"
 
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
 #include "core/secure_random.h"
 #include "network/broadcast_targets.h"
 #include "network/multicast_lock.h"
 #include "network/socket_util.h"
-
-#include <QNetworkDatagram>
-#include <QUdpSocket>
 
 namespace zilofa {
 
@@ -14,39 +14,47 @@ namespace {
 
 constexpr Millis announcePeriod = 1000;
 
-QHostAddress toQt(const Ipv4& address) {
+QHostAddress toQt(const Ipv4& address)
+{
     return QHostAddress(address.toUint32());
 }
 
 } // namespace
 
-void RoomBeacon::SocketCloser::operator()(QUdpSocket* socket) const {
+void RoomBeacon::SocketCloser::operator()(QUdpSocket* socket) const
+{
     closeLater(socket);
 }
 
 RoomBeacon::RoomBeacon(Scheduler& scheduler, BeaconOptions options)
     : m_scheduler(scheduler)
-    , m_options(std::move(options)) {}
+    , m_options(std::move(options))
+{}
 
-RoomBeacon::~RoomBeacon() {
+RoomBeacon::~RoomBeacon()
+{
     stop();
 }
 
 Json RoomBeacon::announcement(bool bigScreen, const std::string& id, const std::string& name, int players,
-                              int port, bool started) {
+                              int port, bool started)
+{
     return roomAnnouncement(bigScreen, id, name, players, port, started);
 }
 
-std::optional<Json> RoomBeacon::info() const {
+std::optional<Json> RoomBeacon::info() const
+{
     if (!m_name) return std::nullopt;
     return announcement(m_bigScreen, m_sessionId, *m_name, m_players, m_port, m_started);
 }
 
-void RoomBeacon::setName(const std::string& name) {
+void RoomBeacon::setName(const std::string& name)
+{
     if (m_name) m_name = name;
 }
 
-std::optional<SocketError> RoomBeacon::start(int port, const std::string& name) {
+std::optional<SocketError> RoomBeacon::start(int port, const std::string& name)
+{
     if (isRunning()) return std::nullopt;
     if (!isLoopback()) acquireMulticastLock();
 
@@ -72,7 +80,8 @@ std::optional<SocketError> RoomBeacon::start(int port, const std::string& name) 
     return std::nullopt;
 }
 
-void RoomBeacon::stop() {
+void RoomBeacon::stop()
+{
     if (!isRunning()) return;
     m_timer.cancel();
     m_sendSocket.reset();
@@ -81,7 +90,8 @@ void RoomBeacon::stop() {
     if (!isLoopback()) releaseMulticastLock();
 }
 
-void RoomBeacon::announce() {
+void RoomBeacon::announce()
+{
     const auto current = info();
     if (!current || !m_sendSocket) return;
     const std::string bytes = current->dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -98,7 +108,8 @@ void RoomBeacon::announce() {
                                     static_cast<quint16>(m_options.announcePort));
 }
 
-void RoomBeacon::answerProbes() {
+void RoomBeacon::answerProbes()
+{
     while (m_probeSocket && m_probeSocket->hasPendingDatagrams()) {
         // One byte more than a probe may have, so that a longer datagram shows as too long.
         const QNetworkDatagram datagram = m_probeSocket->receiveDatagram(maxRoomPacketBytes + 1);

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "core/scheduler.h"
 #include "game/models.h"
 #include "network/interface_rules.h"
 #include "network/room.h"
 #include "network/socket_error.h"
-
-#include <memory>
-#include <optional>
-#include <string>
 
 class QUdpSocket;
 

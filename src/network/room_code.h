@@ -1,10 +1,10 @@
 #pragma once
 
-#include "network/ipv4.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "network/ipv4.h"
 
 namespace zilofa {
 

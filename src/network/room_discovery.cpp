@@ -1,13 +1,13 @@
 #include "network/room_discovery.h"
 
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+#include <algorithm>
+
 #include "network/broadcast_targets.h"
 #include "network/multicast_lock.h"
 #include "network/room_sweep.h"
 #include "network/socket_util.h"
-
-#include <QNetworkDatagram>
-#include <QUdpSocket>
-#include <algorithm>
 
 namespace zilofa {
 
@@ -17,7 +17,8 @@ constexpr Millis tickPeriod = 1000;
 constexpr Millis expiry = 10'000;
 constexpr Millis sweepInterval = 3000;
 
-QHostAddress toQt(const Ipv4& address) {
+QHostAddress toQt(const Ipv4& address)
+{
     return QHostAddress(address.toUint32());
 }
 
@@ -39,24 +40,29 @@ struct RoomDiscovery::Run {
     std::unique_ptr<RoomSweep> sweep;
 };
 
-void RoomList::replace(std::vector<Room> rooms) {
+void RoomList::replace(std::vector<Room> rooms)
+{
     m_value = std::move(rooms);
     notifyListeners();
 }
 
 RoomDiscovery::RoomDiscovery(Scheduler& scheduler, DiscoveryOptions options)
     : m_scheduler(scheduler)
-    , m_options(std::move(options)) {}
+    , m_options(std::move(options))
+{}
 
-RoomDiscovery::~RoomDiscovery() {
+RoomDiscovery::~RoomDiscovery()
+{
     stop();
 }
 
-bool RoomDiscovery::isCurrent(std::uint64_t run) const {
+bool RoomDiscovery::isCurrent(std::uint64_t run) const
+{
     return m_run && m_run->id == run;
 }
 
-std::optional<SocketError> RoomDiscovery::start() {
+std::optional<SocketError> RoomDiscovery::start()
+{
     if (m_run) return std::nullopt;
     acquireMulticastLock();
     std::unique_ptr<QUdpSocket, UdpCloser> socket(new QUdpSocket);
@@ -82,7 +88,8 @@ std::optional<SocketError> RoomDiscovery::start() {
     return std::nullopt;
 }
 
-void RoomDiscovery::stop() {
+void RoomDiscovery::stop()
+{
     if (!m_run) return;
     m_run.reset();
     m_heard.clear();
@@ -90,13 +97,15 @@ void RoomDiscovery::stop() {
     releaseMulticastLock();
 }
 
-std::vector<Ipv4> RoomDiscovery::subnetHostsNow() const {
+std::vector<Ipv4> RoomDiscovery::subnetHostsNow() const
+{
     if (m_options.subnetHosts) return m_options.subnetHosts();
     if (isLoopback()) return {};
     return subnetHosts();
 }
 
-void RoomDiscovery::probe() {
+void RoomDiscovery::probe()
+{
     if (!m_run) return;
     std::vector<Ipv4> targets{m_options.broadcastTarget};
     if (!isLoopback()) {
@@ -116,7 +125,8 @@ void RoomDiscovery::probe() {
                                      static_cast<quint16>(m_options.probePort));
 }
 
-void RoomDiscovery::readDatagrams(std::uint64_t run) {
+void RoomDiscovery::readDatagrams(std::uint64_t run)
+{
     while (isCurrent(run) && m_run->socket->hasPendingDatagrams()) {
         // One byte more than an announcement may have, so that a longer datagram shows as too long.
         const QNetworkDatagram datagram = m_run->socket->receiveDatagram(maxRoomPacketBytes + 1);
@@ -129,7 +139,8 @@ void RoomDiscovery::readDatagrams(std::uint64_t run) {
     }
 }
 
-void RoomDiscovery::handlePacket(const Ipv4& address, std::string_view bytes) {
+void RoomDiscovery::handlePacket(const Ipv4& address, std::string_view bytes)
+{
     auto heard = readAnnouncement(address, bytes);
     if (!heard) return;
     const std::string endpoint = heard->room.endpointId();
@@ -140,14 +151,14 @@ void RoomDiscovery::handlePacket(const Ipv4& address, std::string_view bytes) {
     publish();
 }
 
-void RoomDiscovery::publish() {
+void RoomDiscovery::publish()
+{
     const Millis now = m_scheduler.now();
     std::erase_if(m_heard, [now](const auto& entry) { return now - entry.second.at > expiry; });
 
     std::vector<Room> rooms;
     rooms.reserve(m_heard.size());
-    for (const auto& [id, heard] : m_heard)
-        rooms.push_back(heard.room);
+    for (const auto& [id, heard] : m_heard) rooms.push_back(heard.room);
     // By name; rooms of the same name keep a fixed order so that they do not swap places (and notify)
     // from one publication to the next.
     std::sort(rooms.begin(), rooms.end(), [](const Room& a, const Room& b) {
@@ -156,13 +167,14 @@ void RoomDiscovery::publish() {
     });
 
     const auto& current = m_rooms.value();
-    const bool unchanged = rooms.size() == current.size() &&
-                           std::equal(rooms.begin(), rooms.end(), current.begin(),
-                                      [](const Room& a, const Room& b) { return a.sameAs(b); });
+    const bool unchanged = rooms.size() == current.size()
+                           && std::equal(rooms.begin(), rooms.end(), current.begin(),
+                                         [](const Room& a, const Room& b) { return a.sameAs(b); });
     if (!unchanged) m_rooms.replace(std::move(rooms));
 }
 
-void RoomDiscovery::startSweep(std::uint64_t run) {
+void RoomDiscovery::startSweep(std::uint64_t run)
+{
     if (!isCurrent(run)) return;
     m_run->sweepBegan = m_scheduler.now();
     m_run->sweep.reset();
@@ -180,7 +192,8 @@ void RoomDiscovery::startSweep(std::uint64_t run) {
     m_run->sweep->start();
 }
 
-void RoomDiscovery::sweepFinished(std::uint64_t run) {
+void RoomDiscovery::sweepFinished(std::uint64_t run)
+{
     if (!isCurrent(run)) return;
     const Millis wait = std::max<Millis>(0, m_run->sweepBegan + sweepInterval - m_scheduler.now());
     m_run->sweepWait = m_scheduler.after(wait, [this, run] { startSweep(run); });

@@ -1,11 +1,5 @@
 #pragma once
 
-#include "core/notifier.h"
-#include "core/scheduler.h"
-#include "network/interface_rules.h"
-#include "network/room.h"
-#include "network/socket_error.h"
-
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,6 +7,12 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/notifier.h"
+#include "core/scheduler.h"
+#include "network/interface_rules.h"
+#include "network/room.h"
+#include "network/socket_error.h"
 
 namespace zilofa {
 

@@ -1,10 +1,10 @@
 #include "network/room_sweep.h"
 
-#include "network/http_response_reader.h"
-#include "network/socket_util.h"
-
 #include <QTcpSocket>
 #include <algorithm>
+
+#include "network/http_response_reader.h"
+#include "network/socket_util.h"
 
 namespace zilofa {
 
@@ -19,11 +19,13 @@ public:
         , m_host(host)
         , m_settings(settings)
         , m_reader(settings.maxBody)
-        , m_done(std::move(done)) {}
+        , m_done(std::move(done))
+    {}
 
     const Ipv4& host() const { return m_host; }
 
-    void start() {
+    void start()
+    {
         m_socket = new QTcpSocket(this);
         connect(m_socket, &QTcpSocket::connected, this, [this] { sendRequest(); });
         connect(m_socket, &QTcpSocket::readyRead, this, [this] { readAnswer(); });
@@ -39,7 +41,8 @@ public:
     }
 
     // Abandons the ask without reporting; the object goes on the event loop.
-    void dispose() {
+    void dispose()
+    {
         m_done = nullptr;
         m_timeout.cancel();
         closeLater(m_socket);
@@ -48,19 +51,22 @@ public:
     }
 
 private:
-    void armTimeout(Millis delay) {
+    void armTimeout(Millis delay)
+    {
         m_timeout = m_scheduler.after(delay, [this] { end(std::nullopt); });
     }
 
-    void sendRequest() {
+    void sendRequest()
+    {
         const std::string request =
-            "GET " + std::string(roomProbePath) + " HTTP/1.1\r\nHost: " + m_host.toString() + ":" +
-            std::to_string(m_settings.port) + "\r\nAccept: application/json\r\nConnection: close\r\n\r\n";
+            "GET " + std::string(roomProbePath) + " HTTP/1.1\r\nHost: " + m_host.toString() + ":"
+            + std::to_string(m_settings.port) + "\r\nAccept: application/json\r\nConnection: close\r\n\r\n";
         m_socket->write(request.data(), static_cast<qint64>(request.size()));
         armTimeout(m_settings.stepTimeout);
     }
 
-    void readAnswer() {
+    void readAnswer()
+    {
         const QByteArray bytes = m_socket->readAll();
         const auto state =
             m_reader.feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
@@ -70,7 +76,8 @@ private:
         if (state == HttpResponseReader::State::readingBody) armTimeout(m_settings.stepTimeout);
     }
 
-    void peerClosed() {
+    void peerClosed()
+    {
         if (!m_socket) return;
         const QByteArray rest = m_socket->readAll();
         m_reader.feed(std::string_view(rest.constData(), static_cast<std::size_t>(rest.size())));
@@ -78,7 +85,8 @@ private:
         end(state == HttpResponseReader::State::complete ? std::optional(m_reader.body()) : std::nullopt);
     }
 
-    void end(const std::optional<std::string>& body) {
+    void end(const std::optional<std::string>& body)
+    {
         if (!m_done) return;
         Done done = std::move(m_done);
         m_done = nullptr;
@@ -101,24 +109,26 @@ RoomSweep::RoomSweep(Scheduler& scheduler, std::vector<Ipv4> hosts, Settings set
     , m_pending(std::move(hosts))
     , m_settings(settings)
     , m_onBody(std::move(onBody))
-    , m_onFinished(std::move(onFinished)) {}
+    , m_onFinished(std::move(onFinished))
+{}
 
-RoomSweep::~RoomSweep() {
-    for (RoomAsk* ask : m_active)
-        ask->dispose();
+RoomSweep::~RoomSweep()
+{
+    for (RoomAsk* ask : m_active) ask->dispose();
 }
 
-void RoomSweep::start() {
+void RoomSweep::start()
+{
     if (m_started) return;
     m_started = true;
     const std::weak_ptr<bool> alive = m_alive;
     const int workers = std::max(1, m_settings.workers);
-    while (!alive.expired() && static_cast<int>(m_active.size()) < workers && !m_pending.empty())
-        startNext();
+    while (!alive.expired() && static_cast<int>(m_active.size()) < workers && !m_pending.empty()) startNext();
     if (!alive.expired()) reportIfFinished();
 }
 
-void RoomSweep::reportIfFinished() {
+void RoomSweep::reportIfFinished()
+{
     if (!isFinished() || m_reported) return;
     m_reported = true;
     if (!m_onFinished) return;
@@ -126,7 +136,8 @@ void RoomSweep::reportIfFinished() {
     onFinished();
 }
 
-void RoomSweep::startNext() {
+void RoomSweep::startNext()
+{
     const Ipv4 host = m_pending.back();
     m_pending.pop_back();
     auto* ask = new RoomAsk(
@@ -136,7 +147,8 @@ void RoomSweep::startNext() {
     ask->start();
 }
 
-void RoomSweep::askDone(RoomAsk* ask, const std::optional<std::string>& body) {
+void RoomSweep::askDone(RoomAsk* ask, const std::optional<std::string>& body)
+{
     const Ipv4 host = ask->host();
     std::erase(m_active, ask);
     ask->dispose();

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "core/scheduler.h"
-#include "network/ipv4.h"
-#include "network/room.h"
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/scheduler.h"
+#include "network/ipv4.h"
+#include "network/room.h"
 
 namespace zilofa {
 

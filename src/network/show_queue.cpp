@@ -7,22 +7,26 @@ namespace zilofa {
 ShowQueue::ShowQueue(Scheduler& scheduler, std::function<Millis()> lead, std::function<void()> afterShow)
     : m_scheduler(scheduler)
     , m_lead(std::move(lead))
-    , m_afterShow(std::move(afterShow)) {}
+    , m_afterShow(std::move(afterShow))
+{}
 
-void ShowQueue::add(std::optional<Millis> at, std::function<void()> action) {
+void ShowQueue::add(std::optional<Millis> at, std::function<void()> action)
+{
     const Millis due = std::max(at.value_or(m_scheduler.now()), m_latest);
     m_latest = due;
     m_entries.push_back({due, std::move(action)});
     pump();
 }
 
-void ShowQueue::clear() {
+void ShowQueue::clear()
+{
     m_timer.cancel();
     m_entries.clear();
     m_latest = 0;
 }
 
-void ShowQueue::pump() {
+void ShowQueue::pump()
+{
     // An action that adds or clears entries lands here again; the loop already running takes care
     // of whatever it left.
     if (m_pumping) return;
@@ -33,7 +37,8 @@ void ShowQueue::pump() {
     struct PumpGuard {
         std::weak_ptr<int> alive;
         bool& pumping;
-        ~PumpGuard() {
+        ~PumpGuard()
+        {
             if (!alive.expired()) pumping = false;
         }
     } guard{alive, m_pumping};

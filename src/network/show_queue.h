@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/scheduler.h"
-
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include "core/scheduler.h"
 
 namespace zilofa {
 

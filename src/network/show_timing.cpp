@@ -5,12 +5,14 @@
 
 namespace zilofa {
 
-void ShowNeed::add(Millis ms) {
+void ShowNeed::add(Millis ms)
+{
     m_samples.push_back(std::max<Millis>(ms, 0));
     if (m_samples.size() > maxSamples) m_samples.pop_front();
 }
 
-std::optional<Millis> ShowNeed::value() const {
+std::optional<Millis> ShowNeed::value() const
+{
     if (m_samples.empty()) return std::nullopt;
     if (m_samples.size() == 1) return m_samples.front();
     std::vector<Millis> sorted(m_samples.begin(), m_samples.end());
@@ -18,7 +20,8 @@ std::optional<Millis> ShowNeed::value() const {
     return sorted[sorted.size() - 2];
 }
 
-std::optional<Millis> ShowNeed::report() {
+std::optional<Millis> ShowNeed::report()
+{
     const auto current = value();
     if (!current) return std::nullopt;
     if (m_reported && *current - *m_reported < reportStep && *m_reported - *current < reportStep)
@@ -27,7 +30,8 @@ std::optional<Millis> ShowNeed::report() {
     return current;
 }
 
-void ShowNeed::clear() {
+void ShowNeed::clear()
+{
     m_samples.clear();
     m_reported.reset();
 }
@@ -35,13 +39,14 @@ void ShowNeed::clear() {
 ShowDelayPlanner::ShowDelayPlanner(Millis base, Millis maximum)
     : m_base(base)
     , m_maximum(maximum)
-    , m_last(base) {}
+    , m_last(base)
+{}
 
-Millis ShowDelayPlanner::next() {
+Millis ShowDelayPlanner::next()
+{
     if (m_base <= 0) return 0;
     Millis need = 0;
-    for (const auto& [id, ms] : m_needs)
-        need = std::max(need, ms);
+    for (const auto& [id, ms] : m_needs) need = std::max(need, ms);
     const Millis ceiling = std::max(m_base, m_maximum);
     // Needs come from the network; capping first keeps an absurd report from overflowing.
     Millis target = std::max(std::min(need, ceiling) + margin, m_base);
@@ -51,15 +56,18 @@ Millis ShowDelayPlanner::next() {
     return target;
 }
 
-void ShowDelayPlanner::report(const std::string& clientId, Millis ms) {
+void ShowDelayPlanner::report(const std::string& clientId, Millis ms)
+{
     m_needs[clientId] = ms;
 }
 
-void ShowDelayPlanner::forget(const std::string& clientId) {
+void ShowDelayPlanner::forget(const std::string& clientId)
+{
     m_needs.erase(clientId);
 }
 
-void ShowDelayPlanner::clear() {
+void ShowDelayPlanner::clear()
+{
     m_needs.clear();
     m_last = m_base;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/time.h"
-
 #include <deque>
 #include <map>
 #include <optional>
 #include <string>
+
+#include "core/time.h"
 
 namespace zilofa {
 

@@ -34,7 +34,10 @@ std::optional<std::string> Preferences::getString(std::string_view key) const
     return v && v->is_string() ? std::optional(v->get<std::string>()) : std::nullopt;
 }
 
-bool Preferences::contains(std::string_view key) const { return find(key) != nullptr; }
+bool Preferences::contains(std::string_view key) const
+{
+    return find(key) != nullptr;
+}
 
 void Preferences::set(std::string_view key, Json value)
 {
@@ -42,9 +45,18 @@ void Preferences::set(std::string_view key, Json value)
     persist(m_values);
 }
 
-void Preferences::setInt(std::string_view key, int value) { set(key, value); }
-void Preferences::setBool(std::string_view key, bool value) { set(key, value); }
-void Preferences::setString(std::string_view key, const std::string& value) { set(key, value); }
+void Preferences::setInt(std::string_view key, int value)
+{
+    set(key, value);
+}
+void Preferences::setBool(std::string_view key, bool value)
+{
+    set(key, value);
+}
+void Preferences::setString(std::string_view key, const std::string& value)
+{
+    set(key, value);
+}
 
 void Preferences::remove(std::string_view key)
 {

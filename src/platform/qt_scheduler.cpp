@@ -1,9 +1,8 @@
 #include "platform/qt_scheduler.h"
 
-#include <algorithm>
-
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 
 namespace zilofa {
 
@@ -44,7 +43,10 @@ private:
 
 } // namespace
 
-Millis QtScheduler::now() const { return wallMillis(); }
+Millis QtScheduler::now() const
+{
+    return wallMillis();
+}
 
 Timer QtScheduler::after(Millis delay, std::function<void()> fire)
 {

@@ -33,7 +33,8 @@ const Json* member(const Json& object, const char* key)
 
 bool isIntPoints(const Json& value)
 {
-    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX);
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX);
     if (!value.is_number_integer()) return false;
     const auto v = value.get<std::int64_t>();
     return v >= INT32_MIN && v <= INT32_MAX;
@@ -46,15 +47,19 @@ void checkTypes(const Json& root)
         if (!q.is_object()) throw TypeFault{"question must be an object"};
         if (!q.contains("text") || !q["text"].is_string()) throw TypeFault{"question text must be a string"};
         if (present(q, "id") && !q["id"].is_string()) throw TypeFault{"question id must be a string"};
-        if (present(q, "category") && !q["category"].is_string()) throw TypeFault{"question category must be a string"};
+        if (present(q, "category") && !q["category"].is_string())
+            throw TypeFault{"question category must be a string"};
         for (const char* key : {"isreaded", "isRead"})
             if (present(q, key) && !q[key].is_boolean())
                 throw TypeFault{"question " + std::string(key) + " must be a boolean"};
-        if (!q.contains("answers") || !q["answers"].is_array()) throw TypeFault{"question answers must be a list"};
+        if (!q.contains("answers") || !q["answers"].is_array())
+            throw TypeFault{"question answers must be a list"};
         for (const Json& a : q["answers"]) {
             if (!a.is_object()) throw TypeFault{"answer must be an object"};
-            if (!a.contains("text") || !a["text"].is_string()) throw TypeFault{"answer text must be a string"};
-            if (!a.contains("points") || !isIntPoints(a["points"])) throw TypeFault{"answer points must be an integer"};
+            if (!a.contains("text") || !a["text"].is_string())
+                throw TypeFault{"answer text must be a string"};
+            if (!a.contains("points") || !isIntPoints(a["points"]))
+                throw TypeFault{"answer points must be an integer"};
         }
     }
 }
@@ -133,7 +138,7 @@ std::string questionFingerprint(const std::string& text)
         if (c == U'ى') c = U'ي';
         if (c == U'ة') c = U'ه';
         const bool kept = (c >= 0x0621 && c <= 0x064A) || (c >= 0x0660 && c <= 0x0669) || c == U' '
-            || (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+                          || (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
         out += kept ? c : U' ';
     }
     // Collapse runs of white space (everything is a plain space by now), trim, lower-case.
@@ -171,8 +176,7 @@ BankResult QuestionBank::parse(const std::string& text)
 QuestionBank::QuestionBank(const AssetSource& assets, std::uint64_t seed)
     : m_assets(assets)
     , m_random(seed)
-{
-}
+{}
 
 const std::vector<Question>& QuestionBank::loadCategory(std::string_view categoryId)
 {
@@ -230,7 +234,8 @@ std::optional<Question> QuestionBank::replacementFor(const std::vector<Question>
     const auto pick = [&](const std::vector<Question>& list, bool unreadOnly) -> std::optional<Question> {
         std::vector<const Question*> candidates;
         for (const auto& q : list)
-            if (!exclude.contains(q.id) && (!unreadOnly || isUnread(q, readIds, readTexts))) candidates.push_back(&q);
+            if (!exclude.contains(q.id) && (!unreadOnly || isUnread(q, readIds, readTexts)))
+                candidates.push_back(&q);
         if (candidates.empty()) return std::nullopt;
         std::uniform_int_distribution<std::size_t> index(0, candidates.size() - 1);
         return *candidates[index(m_random)];

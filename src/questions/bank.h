@@ -59,7 +59,8 @@ public:
 
     // A question to stand in for a failed one: an unread one of `prefer`, else an unread one of the
     // pool, else any of `prefer`, else any of the pool; never one whose id is in `exclude`.
-    std::optional<Question> replacementFor(const std::vector<Question>& pool, const std::set<std::string>& exclude,
+    std::optional<Question> replacementFor(const std::vector<Question>& pool,
+                                           const std::set<std::string>& exclude,
                                            const std::vector<Question>& prefer = {},
                                            const std::set<std::string>& readIds = {},
                                            const std::set<std::string>& readTexts = {});

@@ -53,7 +53,8 @@ std::string openQuestionSeal(const Bytes& sealed, const SealKey& key)
 
     CipherContext ctx = newContext();
     check(EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr), "decrypt init");
-    check(EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(nonceSize), nullptr), "nonce size");
+    check(EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(nonceSize), nullptr),
+          "nonce size");
     check(EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), nonce), "decrypt key");
     std::string plain(cipherSize, '\0');
     int written = 0;
@@ -63,7 +64,9 @@ std::string openQuestionSeal(const Bytes& sealed, const SealKey& key)
               "decrypt");
     check(EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(tagSize), tag.data()), "tag");
     int finalWritten = 0;
-    if (EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()) + written, &finalWritten) != 1)
+    if (EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()) + written,
+                            &finalWritten)
+        != 1)
         throw QuestionSealException("seal does not match");
     plain.resize(static_cast<std::size_t>(written + finalWritten));
     if (!isValidUtf8(plain)) throw QuestionSealException("bank text is not valid UTF-8");
@@ -75,7 +78,8 @@ Bytes sealQuestions(const std::string& text, const SealKey& key)
     const Bytes nonce = secureRandomBytes(nonceSize);
     CipherContext ctx = newContext();
     check(EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr), "encrypt init");
-    check(EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(nonceSize), nullptr), "nonce size");
+    check(EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(nonceSize), nullptr),
+          "nonce size");
     check(EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), nonce.data()), "encrypt key");
 
     Bytes out(nonce);
@@ -83,7 +87,8 @@ Bytes sealQuestions(const std::string& text, const SealKey& key)
     int written = 0;
     if (!text.empty())
         check(EVP_EncryptUpdate(ctx.get(), out.data() + nonceSize, &written,
-                                reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size())),
+                                reinterpret_cast<const unsigned char*>(text.data()),
+                                static_cast<int>(text.size())),
               "encrypt");
     int finalWritten = 0;
     check(EVP_EncryptFinal_ex(ctx.get(), out.data() + nonceSize + written, &finalWritten), "encrypt final");

@@ -15,8 +15,7 @@ public:
     explicit QuestionSealException(const std::string& message)
         : std::runtime_error("QuestionSealException: " + message)
         , m_message(message)
-    {
-    }
+    {}
     const std::string& message() const { return m_message; }
 
 private:

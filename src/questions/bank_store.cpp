@@ -61,8 +61,7 @@ std::string bankHash(const std::string& text)
 BankStore::BankStore(std::filesystem::path directory, Clock clock)
     : m_directory(std::move(directory))
     , m_clock(std::move(clock))
-{
-}
+{}
 
 std::optional<Json> BankStore::readMeta() const
 {
@@ -160,7 +159,8 @@ BankStore::LedgerFile BankStore::readLedgerFile() const
             if (const auto at = parseIsoTime(time.get<std::string>())) file.ledger.asked[fingerprint] = *at;
         }
     } else if (json->contains("texts") && (*json)["texts"].is_array()) {
-        for (const auto& fingerprint : stringsOf((*json)["texts"])) file.ledger.asked[fingerprint] = legacyAskedAt;
+        for (const auto& fingerprint : stringsOf((*json)["texts"]))
+            file.ledger.asked[fingerprint] = legacyAskedAt;
     }
     if (json->contains("resetAt") && (*json)["resetAt"].is_string())
         file.ledger.resetAt = parseIsoTime((*json)["resetAt"].get<std::string>());
@@ -211,7 +211,8 @@ std::set<std::string> BankStore::readQuestionFingerprints() const
 void BankStore::recordAsked(const Question& question, Millis at)
 {
     LedgerFile file = readLedgerFile();
-    if (std::find(file.ids.begin(), file.ids.end(), question.id) == file.ids.end()) file.ids.push_back(question.id);
+    if (std::find(file.ids.begin(), file.ids.end(), question.id) == file.ids.end())
+        file.ids.push_back(question.id);
     file.ledger.asked[questionFingerprint(question.text)] = at;
     writeLedgerFile(file);
 }

@@ -18,10 +18,10 @@
 #include "network/host_server.h"
 #include "network/qt_client_socket.h"
 #include "network/room_beacon.h"
-#include "support/loopback_ports.h"
 #include "network/room_discovery.h"
 #include "platform/qt_scheduler.h"
 #include "support/game_fixtures.h"
+#include "support/loopback_ports.h"
 
 using namespace zilofa;
 
@@ -56,7 +56,6 @@ int freeTcpPort()
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
 }
-
 
 const Ipv4 loopback = Ipv4::parse("127.0.0.1").value();
 

@@ -1,9 +1,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/settings_repository.h"
 #include "core/iso_time.h"
@@ -24,13 +23,15 @@ protected:
         fs::create_directories(root / "assets/questions");
         for (const auto& category : questionCategories) {
             const std::string id(category.id);
-            const std::string text = R"([{"id":")" + id + R"(1","text":"سؤال )" + id + R"(","category":")" + id
+            const std::string text =
+                R"([{"id":")" + id + R"(1","text":"سؤال )" + id + R"(","category":")" + id
                 + R"(","answers":[{"text":"أ","points":30},{"text":"ب","points":20}]},{"id":")" + id
                 + R"(2","text":"سؤال تاني )" + id + R"(","category":")" + id
                 + R"(","answers":[{"text":"أ","points":30},{"text":"ب","points":20}]}])";
             const Bytes sealed = sealQuestions(text, questionSealKey());
             std::ofstream(root / ("assets/questions/" + id + ".bin"), std::ios::binary)
-                .write(reinterpret_cast<const char*>(sealed.data()), static_cast<std::streamsize>(sealed.size()));
+                .write(reinterpret_cast<const char*>(sealed.data()),
+                       static_cast<std::streamsize>(sealed.size()));
         }
     }
     ~RepositoryTest() override { fs::remove_all(root); }
@@ -52,7 +53,8 @@ protected:
     SettingsRepository repository{preferences, store, bank, [this] { return now; }};
 };
 
-const std::string fileBank = R"([{"id":"q1","text":"سؤالي","answers":[{"text":"x","points":9},{"text":"y","points":3}]}])";
+const std::string fileBank =
+    R"([{"id":"q1","text":"سؤالي","answers":[{"text":"x","points":9},{"text":"y","points":3}]}])";
 
 } // namespace
 
@@ -138,7 +140,8 @@ TEST_F(RepositoryTest, SourcesAndPool)
     repository.refresh();
 
     ASSERT_EQ(repository.sources().size(), 15u);
-    EXPECT_EQ(repository.sources().front(), (QuestionSource{"know", "معلومات عامة", 2, true, SourceAccess::open}));
+    EXPECT_EQ(repository.sources().front(),
+              (QuestionSource{"know", "معلومات عامة", 2, true, SourceAccess::open}));
     EXPECT_FALSE(repository.sources()[1].enabled);
     EXPECT_EQ(repository.sources().back(), (QuestionSource{"file", "بنكي", 1, true, SourceAccess::open}));
     EXPECT_EQ(repository.pool().size(), 12u * 2 + 1);

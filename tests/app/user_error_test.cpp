@@ -8,7 +8,8 @@ TEST(DescribeError, EveryFailureBecomesAMessage)
 {
     const std::string action = "الرجوع للعبة";
     const std::string wifi = "تأكد إنكم على نفس الواي فاي";
-    const UserError refused{"المضيف ما عم يستقبل — اللعبة مسكّرة عنده", "خلّي المضيف يفتح الغرفة، وبعدها جرّب تاني"};
+    const UserError refused{"المضيف ما عم يستقبل — اللعبة مسكّرة عنده",
+                            "خلّي المضيف يفتح الغرفة، وبعدها جرّب تاني"};
     const UserError busy{"المنفذ مشغول من تطبيق تاني", "سكّر التطبيق وافتحه من جديد"};
     const UserError noRoute{"ما في طريق للمضيف", "افتح الواي فاي أو نقطة الاتصال"};
     const UserError failed{"فشل الرجوع للعبة", wifi};

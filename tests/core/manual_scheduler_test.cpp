@@ -11,7 +11,9 @@ TEST(ManualScheduler, FiresDueTimersInTimeOrderAtTheirOwnTime)
 {
     ManualScheduler clock(1000);
     std::vector<std::pair<std::string, Millis>> fired;
-    const auto record = [&](std::string name) { return [&, name] { fired.emplace_back(name, clock.now()); }; };
+    const auto record = [&](std::string name) {
+        return [&, name] { fired.emplace_back(name, clock.now()); };
+    };
 
     Timer late = clock.after(300, record("late"));
     Timer early = clock.after(100, record("early"));

@@ -44,19 +44,19 @@ TEST(ChangeNotifier, ListenersMayUnsubscribeDuringANotification)
     Subscription first, second, third;
     first = counter.listen([&] {
         calls.push_back("first");
-        first.reset();  // itself
-        third.reset();  // a later one: it must not be called any more
+        first.reset(); // itself
+        third.reset(); // a later one: it must not be called any more
     });
     second = counter.listen([&] { calls.push_back("second"); });
     third = counter.listen([&] { calls.push_back("third"); });
     Subscription added;
     Subscription adder = counter.listen([&] {
-        if (calls.size() == 2)
-            added = counter.listen([&] { calls.push_back("added"); });
+        if (calls.size() == 2) added = counter.listen([&] { calls.push_back("added"); });
     });
 
     counter.bump();
-    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"})) << "one added during it waits for the next";
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}))
+        << "one added during it waits for the next";
     counter.bump();
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "second", "added"}));
 }

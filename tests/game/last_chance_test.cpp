@@ -17,7 +17,8 @@ TEST(LastChanceTiming, StepTableAndShowLengths)
     EXPECT_EQ(steps[18], 119);
     EXPECT_EQ(steps[29], 448);
     EXPECT_DOUBLE_EQ(lastChanceStepSeconds(29), 0.448);
-    for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_LE(steps[i - 1], steps[i]) << "the light only slows";
+    for (std::size_t i = 1; i < steps.size(); ++i)
+        EXPECT_LE(steps[i - 1], steps[i]) << "the light only slows";
 
     EXPECT_DOUBLE_EQ(lastChanceSeconds(true), 4.785);
     EXPECT_DOUBLE_EQ(lastChanceSeconds(false), 4.685);
@@ -59,7 +60,8 @@ TEST(LastChanceTiming, FramesOverTime)
         {"no candidates", 5, 1.0, {}},
     };
     for (const auto& c : cases) {
-        const auto frame = lastChanceAt(std::string(c.name) == "no candidates" ? std::vector<int>{} : hidden, c.target, c.t);
+        const auto frame =
+            lastChanceAt(std::string(c.name) == "no candidates" ? std::vector<int>{} : hidden, c.target, c.t);
         EXPECT_EQ(frame.lit, c.frame.lit) << c.name;
         EXPECT_EQ(frame.trail, c.frame.trail) << c.name;
         ASSERT_EQ(frame.landedSeconds.has_value(), c.frame.landedSeconds.has_value()) << c.name;

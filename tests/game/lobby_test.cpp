@@ -38,12 +38,14 @@ GameState xyz()
 TEST(Lobby, SeatsFollowListOrderPerTeam)
 {
     GameState s = xyz();
-    EXPECT_EQ(seats(s), (std::vector<Seat>{{"X", TeamId::team1, 1}, {"Y", TeamId::team2, 1}, {"Z", TeamId::team1, 2}}));
+    EXPECT_EQ(seats(s),
+              (std::vector<Seat>{{"X", TeamId::team1, 1}, {"Y", TeamId::team2, 1}, {"Z", TeamId::team1, 2}}));
     EXPECT_TRUE(s.teams[TeamId::team1].connected);
     EXPECT_TRUE(s.teams[TeamId::team2].connected);
 
     s = nextState(s, PlayerMoved{"X", TeamId::team2});
-    EXPECT_EQ(seats(s), (std::vector<Seat>{{"X", TeamId::team2, 1}, {"Y", TeamId::team2, 2}, {"Z", TeamId::team1, 1}}));
+    EXPECT_EQ(seats(s),
+              (std::vector<Seat>{{"X", TeamId::team2, 1}, {"Y", TeamId::team2, 2}, {"Z", TeamId::team1, 1}}));
 
     // Moving to the team one is already in, or an unknown player, changes nothing at all.
     EXPECT_EQ(nextState(s, PlayerMoved{"X", TeamId::team2}), s);
@@ -100,10 +102,12 @@ TEST(Lobby, LeavingDuringTheMatchDisconnectsAndReturningReconnects)
 TEST(Lobby, ReseatPutsListedPlayersFirstAndKeepsTheRest)
 {
     GameState s = nextState(xyz(), ReseatPlayers{{"Z", "X"}});
-    EXPECT_EQ(seats(s), (std::vector<Seat>{{"Z", TeamId::team1, 1}, {"X", TeamId::team1, 2}, {"Y", TeamId::team2, 1}}));
+    EXPECT_EQ(seats(s),
+              (std::vector<Seat>{{"Z", TeamId::team1, 1}, {"X", TeamId::team1, 2}, {"Y", TeamId::team2, 1}}));
 
-    s = fixtures::withPlayers(fixtures::lobby({}), {{"a", TeamId::team1}, {"b", TeamId::team1}, {"c", TeamId::team1},
-                                                    {"d", TeamId::team1}});
+    s = fixtures::withPlayers(
+        fixtures::lobby({}),
+        {{"a", TeamId::team1}, {"b", TeamId::team1}, {"c", TeamId::team1}, {"d", TeamId::team1}});
     s = nextState(s, ReseatPlayers{{"c", "ghost"}});
     EXPECT_EQ(s.players[0].id, "c");
     EXPECT_EQ(s.players[1].id, "a") << "unlisted players keep their relative order";

@@ -87,27 +87,56 @@ TEST(GameStateJson, RoundTripGivesAnEqualState)
 TEST(GameStateJson, KeysComeInTheirFixedOrder)
 {
     const Json encoded = busyState().toJson();
-    const std::vector<std::string> expected = {
-        "questions",         "currentQuestionIndex", "teams",           "players",
-        "phase",             "buzzState",            "pot",             "strikes",
-        "controllingTeam",   "faceOffTeam",          "faceOffLeader",   "faceOffLeaderPoints",
-        "faceOffWinner",     "buzzedPlayerId",       "turnPlayerId",    "faceOffSeat",
-        "turnIndex",         "wrongPlayers",         "wrongTicks",      "faceOffFailed",
-        "faceOffRestarts",   "correctPlayers",       "stats",           "roundWinner",
-        "lastAward",         "multipliers",          "strikesToSteal",  "answerLimitSeconds",
-        "choiceLimitSeconds", "answerSecondsLeft",   "answerTurn",      "clockPaused",
-        "choiceSecondsLeft", "matchStarted",         "bigScreen",       "gameOver",
-        "lastChance"};
+    const std::vector<std::string> expected = {"questions",
+                                               "currentQuestionIndex",
+                                               "teams",
+                                               "players",
+                                               "phase",
+                                               "buzzState",
+                                               "pot",
+                                               "strikes",
+                                               "controllingTeam",
+                                               "faceOffTeam",
+                                               "faceOffLeader",
+                                               "faceOffLeaderPoints",
+                                               "faceOffWinner",
+                                               "buzzedPlayerId",
+                                               "turnPlayerId",
+                                               "faceOffSeat",
+                                               "turnIndex",
+                                               "wrongPlayers",
+                                               "wrongTicks",
+                                               "faceOffFailed",
+                                               "faceOffRestarts",
+                                               "correctPlayers",
+                                               "stats",
+                                               "roundWinner",
+                                               "lastAward",
+                                               "multipliers",
+                                               "strikesToSteal",
+                                               "answerLimitSeconds",
+                                               "choiceLimitSeconds",
+                                               "answerSecondsLeft",
+                                               "answerTurn",
+                                               "clockPaused",
+                                               "choiceSecondsLeft",
+                                               "matchStarted",
+                                               "bigScreen",
+                                               "gameOver",
+                                               "lastChance"};
     EXPECT_EQ(keysOf(encoded), expected);
     EXPECT_EQ(keysOf(encoded["questions"][0]),
               (std::vector<std::string>{"id", "text", "text_en", "answers", "category", "isRead"}));
-    EXPECT_EQ(keysOf(encoded["questions"][1]), (std::vector<std::string>{"id", "text", "answers", "category", "isRead"}));
+    EXPECT_EQ(keysOf(encoded["questions"][1]),
+              (std::vector<std::string>{"id", "text", "answers", "category", "isRead"}));
     EXPECT_EQ(keysOf(encoded["questions"][0]["answers"][0]),
               (std::vector<std::string>{"text", "text_en", "points", "revealed"}));
-    EXPECT_EQ(keysOf(encoded["questions"][0]["answers"][2]), (std::vector<std::string>{"text", "points", "revealed"}));
+    EXPECT_EQ(keysOf(encoded["questions"][0]["answers"][2]),
+              (std::vector<std::string>{"text", "points", "revealed"}));
     EXPECT_EQ(keysOf(encoded["players"][0]),
               (std::vector<std::string>{"id", "name", "teamId", "seat", "connected", "avatar"}));
-    EXPECT_EQ(keysOf(encoded["teams"]["TEAM_1"]), (std::vector<std::string>{"id", "name", "score", "connected"}));
+    EXPECT_EQ(keysOf(encoded["teams"]["TEAM_1"]),
+              (std::vector<std::string>{"id", "name", "score", "connected"}));
     EXPECT_EQ(keysOf(encoded["stats"]["a1"]), (std::vector<std::string>{"points", "correct", "wrong"}));
     EXPECT_EQ(keysOf(encoded["lastAward"]), (std::vector<std::string>{"teamId", "points", "stolen"}));
     EXPECT_EQ(keysOf(encoded["lastChance"]), (std::vector<std::string>{"turn", "target"}));
@@ -122,8 +151,8 @@ TEST(GameStateJson, KeysComeInTheirFixedOrder)
 TEST(GameStateJson, AbsentValuesAreWrittenAsNullAndBigScreenOnlyWhenTrue)
 {
     const Json encoded = fixtures::lobby({question("q1", {10, 5})}).toJson();
-    for (const char* key : {"controllingTeam", "faceOffTeam", "faceOffLeader", "faceOffWinner", "buzzedPlayerId",
-                            "turnPlayerId", "roundWinner", "lastAward", "lastChance"})
+    for (const char* key : {"controllingTeam", "faceOffTeam", "faceOffLeader", "faceOffWinner",
+                            "buzzedPlayerId", "turnPlayerId", "roundWinner", "lastAward", "lastChance"})
         EXPECT_TRUE(encoded.at(key).is_null()) << key;
     EXPECT_FALSE(encoded.contains("bigScreen"));
     EXPECT_EQ(encoded["multipliers"], Json::parse("[1,1,2,3]"));
@@ -149,17 +178,20 @@ TEST(GameStateJson, MissingAndNullKeysTakeTheirDefaults)
     // Small values fill in their own defaults.
     const Json player = Json::parse(R"({"id":"p","name":"سامي","teamId":"TEAM_2","seat":2})");
     EXPECT_EQ(Player::fromJson(player), (Player{"p", "سامي", TeamId::team2, 2, true, {}}));
-    EXPECT_EQ(TeamState::fromJson(Json::parse(R"({"id":"TEAM_1","name":"n"})")), (TeamState{TeamId::team1, "n", 0, false}));
+    EXPECT_EQ(TeamState::fromJson(Json::parse(R"({"id":"TEAM_1","name":"n"})")),
+              (TeamState{TeamId::team1, "n", 0, false}));
     EXPECT_EQ(PlayerStats::fromJson(Json::object()), PlayerStats{});
-    EXPECT_EQ(Answer::fromJson(Json::parse(R"({"text":"t","points":5})")), (Answer{"t", std::nullopt, 5, false}));
-    EXPECT_EQ(Award::fromJson(Json::parse(R"({"teamId":"TEAM_2","points":8})")), (Award{TeamId::team2, 8, false}));
+    EXPECT_EQ(Answer::fromJson(Json::parse(R"({"text":"t","points":5})")),
+              (Answer{"t", std::nullopt, 5, false}));
+    EXPECT_EQ(Award::fromJson(Json::parse(R"({"teamId":"TEAM_2","points":8})")),
+              (Award{TeamId::team2, 8, false}));
 }
 
 TEST(GameStateJson, MalformedAvatarsBecomeTheDefault)
 {
     const std::pair<const char*, Avatar> cases[] = {
-        {"[1,2,3]", {1, 2, 3}}, {"[1,2]", {}},   {"[1,2,3,4]", {}}, {"[1,\"2\",3]", {}},
-        {"[1,2.5,3]", {}},      {"{}", {}},      {"null", {}},      {"7", {}},
+        {"[1,2,3]", {1, 2, 3}}, {"[1,2]", {}}, {"[1,2,3,4]", {}}, {"[1,\"2\",3]", {}},
+        {"[1,2.5,3]", {}},      {"{}", {}},    {"null", {}},      {"7", {}},
     };
     for (const auto& [text, avatar] : cases) EXPECT_EQ(Avatar::fromJson(Json::parse(text)), avatar) << text;
 
@@ -178,19 +210,26 @@ TEST(GameStateJson, MalformedStatesFailWithClearMessages)
     const Case cases[] = {
         {"unknown phase", [](Json& j) { j["phase"] = "LUNCH"; }, "Unknown RoundPhase wire value: LUNCH"},
         {"unknown buzz", [](Json& j) { j["buzzState"] = "SHUT"; }, "Unknown BuzzState wire value: SHUT"},
-        {"unknown team", [](Json& j) { j["controllingTeam"] = "TEAM_3"; }, "Unknown TeamId wire value: TEAM_3"},
+        {"unknown team", [](Json& j) { j["controllingTeam"] = "TEAM_3"; },
+         "Unknown TeamId wire value: TEAM_3"},
         {"unknown team key", [](Json& j) { j["teams"]["team1"] = j["teams"]["TEAM_1"]; },
          "Unknown TeamId wire value: team1"},
-        {"unknown turn index key", [](Json& j) { j["turnIndex"]["TEAM_9"] = 1; }, "Unknown TeamId wire value: TEAM_9"},
-        {"player team", [](Json& j) { j["players"][0]["teamId"] = "TEAM_0"; }, "Unknown TeamId wire value: TEAM_0"},
-        {"missing questions", [](Json& j) { j.erase("questions"); }, "type error: missing required key \"questions\""},
+        {"unknown turn index key", [](Json& j) { j["turnIndex"]["TEAM_9"] = 1; },
+         "Unknown TeamId wire value: TEAM_9"},
+        {"player team", [](Json& j) { j["players"][0]["teamId"] = "TEAM_0"; },
+         "Unknown TeamId wire value: TEAM_0"},
+        {"missing questions", [](Json& j) { j.erase("questions"); },
+         "type error: missing required key \"questions\""},
         {"null teams", [](Json& j) { j["teams"] = nullptr; }, "type error: missing required key \"teams\""},
         {"questions not a list", [](Json& j) { j["questions"] = Json::object(); },
          "type error: expected a list for \"questions\""},
-        {"teams not a map", [](Json& j) { j["teams"] = Json::array(); }, "type error: expected a map for \"teams\""},
+        {"teams not a map", [](Json& j) { j["teams"] = Json::array(); },
+         "type error: expected a map for \"teams\""},
         {"pot as text", [](Json& j) { j["pot"] = "30"; }, "type error: expected an integer for \"pot\""},
-        {"fractional strikes", [](Json& j) { j["strikes"] = 1.5; }, "type error: expected an integer for \"strikes\""},
-        {"huge number", [](Json& j) { j["answerTurn"] = 1e12; }, "type error: expected an integer for \"answerTurn\""},
+        {"fractional strikes", [](Json& j) { j["strikes"] = 1.5; },
+         "type error: expected an integer for \"strikes\""},
+        {"huge number", [](Json& j) { j["answerTurn"] = 1e12; },
+         "type error: expected an integer for \"answerTurn\""},
         {"out of range", [](Json& j) { j["answerTurn"] = 5000000000LL; },
          "type error: expected an integer in range for \"answerTurn\""},
         {"answer without points", [](Json& j) { j["questions"][0]["answers"][0].erase("points"); },
@@ -203,7 +242,8 @@ TEST(GameStateJson, MalformedStatesFailWithClearMessages)
          "type error: expected a string for \"wrongPlayers\""},
         {"last chance without turn", [](Json& j) { j["lastChance"] = Json::object(); },
          "type error: missing required key \"turn\""},
-        {"boolean as number", [](Json& j) { j["clockPaused"] = 1; }, "type error: expected a boolean for \"clockPaused\""},
+        {"boolean as number", [](Json& j) { j["clockPaused"] = 1; },
+         "type error: expected a boolean for \"clockPaused\""},
     };
     for (const auto& c : cases) {
         Json spoiled = good;
@@ -218,8 +258,17 @@ TEST(GameStateJson, AnyJsonValueDecodesOrFailsCleanly)
 {
     std::mt19937 random(20261215);
     const Json seed = busyState().toJson();
-    const Json replacements[] = {nullptr, true, 0, -1, 2147483648LL, 1.25, "", "TEAM_1", Json::array(),
-                                 Json::object(), Json::parse("[null, 1, \"x\"]")};
+    const Json replacements[] = {nullptr,
+                                 true,
+                                 0,
+                                 -1,
+                                 2147483648LL,
+                                 1.25,
+                                 "",
+                                 "TEAM_1",
+                                 Json::array(),
+                                 Json::object(),
+                                 Json::parse("[null, 1, \"x\"]")};
 
     // Walk to a random node and replace it, many times over.
     for (int round = 0; round < 2000; ++round) {

@@ -10,7 +10,8 @@ namespace {
 
 GameState twoQuestions()
 {
-    return fixtures::lobby({question("q1", {30, 20}), question("q2", {50, 10})}, GameRules{{1, 2, 3}, 3, 20, 5});
+    return fixtures::lobby({question("q1", {30, 20}), question("q2", {50, 10})},
+                           GameRules{{1, 2, 3}, 3, 20, 5});
 }
 
 std::vector<std::string> ids(const std::vector<const Player*>& players)
@@ -145,10 +146,9 @@ TEST(GameStateDerived, PlayersAndSeats)
 
 TEST(GameStateDerived, PodiumPlayer)
 {
-    const GameState base = fixtures::withPlayers(twoQuestions(), {{"p1", TeamId::team1},
-                                                                  {"p2", TeamId::team1},
-                                                                  {"p3", TeamId::team1},
-                                                                  {"o1", TeamId::team2}});
+    const GameState base = fixtures::withPlayers(
+        twoQuestions(),
+        {{"p1", TeamId::team1}, {"p2", TeamId::team1}, {"p3", TeamId::team1}, {"o1", TeamId::team2}});
     struct Case {
         const char* name;
         int faceOffSeat;

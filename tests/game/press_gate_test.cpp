@@ -76,7 +76,8 @@ TEST_F(GateFixture, BothVersionsOfTheGameMustAllowThePress)
         {"shown but no longer live", true, &notArmed, a1, &faceOff, false},
         {"not at the podium", true, &faceOff, std::string("a2"), &faceOff, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(gate.canPress(c.connected, c.live, c.player, c.shown), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(gate.canPress(c.connected, c.live, c.player, c.shown), c.expected) << c.name;
 }
 
 TEST_F(GateFixture, AnsweringPlayersCannotPressAgain)

@@ -269,7 +269,8 @@ TEST(Play, TimeUpAppliesOnlyToARunOutClockOfTheSameTurn)
     f.buzz("a1");
     GameState faceOff = f.state();
     faceOff.answerSecondsLeft = 0;
-    EXPECT_EQ(nextState(faceOff, AnswerTimeUp{faceOff.answerTurn}), faceOff) << "the host judges the face-off";
+    EXPECT_EQ(nextState(faceOff, AnswerTimeUp{faceOff.answerTurn}), faceOff)
+        << "the host judges the face-off";
 }
 
 TEST(Play, APressStopsTheClockUntilTheVerdict)
@@ -380,15 +381,19 @@ TEST(NextRound, TheSeatCycleCoversTheLargerTeam)
 {
     // Team1 has three players, team2 two: the podium seat runs 1, 2, 3, 1 and the smaller team wraps
     // through its own players.
-    GameState s = fixtures::withPlayers(
-        fixtures::lobby({question("1", {9, 1}), question("2", {9, 1}), question("3", {9, 1}), question("4", {9, 1})}),
-        {{"a1", TeamId::team1}, {"a2", TeamId::team1}, {"a3", TeamId::team1}, {"b1", TeamId::team2},
-         {"b2", TeamId::team2}});
+    GameState s = fixtures::withPlayers(fixtures::lobby({question("1", {9, 1}), question("2", {9, 1}),
+                                                         question("3", {9, 1}), question("4", {9, 1})}),
+                                        {{"a1", TeamId::team1},
+                                         {"a2", TeamId::team1},
+                                         {"a3", TeamId::team1},
+                                         {"b1", TeamId::team2},
+                                         {"b2", TeamId::team2}});
     Driver d(nextState(s, StartGame{}));
     std::vector<std::string> podium;
     std::vector<int> seats;
     for (int round = 0; round < 4; ++round) {
-        podium.push_back(d.state().podiumPlayer(TeamId::team1)->id + d.state().podiumPlayer(TeamId::team2)->id);
+        podium.push_back(d.state().podiumPlayer(TeamId::team1)->id
+                         + d.state().podiumPlayer(TeamId::team2)->id);
         seats.push_back(d.state().faceOffSeat);
         d.next();
     }

@@ -29,13 +29,17 @@ TEST(GameSettings, ClampingKeepsEveryValueInBounds)
          [](const GameSettings& s) { EXPECT_EQ(s.multipliers, defaultMultipliersFor(6)); }},
         {"two 3s in ten rounds",
          [](GameSettings& s) { s.rounds = 10, s.multipliers = {1, 1, 1, 1, 2, 2, 2, 2, 3, 3}; },
-         [](const GameSettings& s) { EXPECT_EQ(s.multipliers, (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 2, 3, 3})); }},
+         [](const GameSettings& s) {
+             EXPECT_EQ(s.multipliers, (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 2, 3, 3}));
+         }},
         {"a zero", [](GameSettings& s) { s.multipliers = {0, 1, 2, 2, 2, 3}; },
          [](const GameSettings& s) { EXPECT_EQ(s.multipliers, defaultMultipliersFor(6)); }},
         {"a four", [](GameSettings& s) { s.multipliers = {1, 1, 2, 2, 2, 4}; },
          [](const GameSettings& s) { EXPECT_EQ(s.multipliers, defaultMultipliersFor(6)); }},
         {"a custom allowed list", [](GameSettings& s) { s.multipliers = {3, 2, 1, 1, 2, 2}; },
-         [](const GameSettings& s) { EXPECT_EQ(s.multipliers, (std::vector<int>{3, 2, 1, 1, 2, 2})); }},
+         [](const GameSettings& s) {
+             EXPECT_EQ(s.multipliers, (std::vector<int>{3, 2, 1, 1, 2, 2}));
+         }},
         {"answer 3 s", [](GameSettings& s) { s.answerSeconds = 3; },
          [](const GameSettings& s) { EXPECT_EQ(s.answerSeconds, 5); }},
         {"answer 90 s", [](GameSettings& s) { s.answerSeconds = 90; },
@@ -63,7 +67,9 @@ TEST(GameSettings, ClampingKeepsEveryValueInBounds)
          [](GameSettings& s) { s.teamNames[TeamId::team1] = " فريق الأبطال الخارقين للأبد "; },
          [](const GameSettings& s) { EXPECT_EQ(s.teamNames.at(TeamId::team1), "فريق الأبطال الخار"); }},
         {"missing and blank team names",
-         [](GameSettings& s) { s.teamNames = {{TeamId::team2, "  "}}; },
+         [](GameSettings& s) {
+             s.teamNames = {{TeamId::team2, "  "}};
+         },
          [](const GameSettings& s) { EXPECT_EQ(s.teamNames, GameSettings::defaultTeamNames()); }},
         {"bank facts and sources are kept",
          [](GameSettings& s) { s.bankName = "x", s.bankQuestionCount = 7, s.disabledSources = {"geo"}; },
@@ -119,7 +125,10 @@ TEST(GameSettings, CyclingAMultiplierSkipsWhatTheRuleForbids)
         {"fifth entry passes over a second 3", {1, 1, 2, 2, 2, 3}, 4, {true, {1, 1, 2, 2, 1, 3}}},
         {"first step allowed", {1, 1, 2, 2, 2, 3}, 0, {false, {2, 1, 2, 2, 2, 3}}},
         {"3 wraps to 1", {1, 1, 2, 2, 2, 3}, 5, {false, {1, 1, 2, 2, 2, 1}}},
-        {"ten rounds allow a second 3", {1, 1, 1, 1, 2, 2, 2, 2, 3, 1}, 7, {false, {1, 1, 1, 1, 2, 2, 2, 3, 3, 1}}},
+        {"ten rounds allow a second 3",
+         {1, 1, 1, 1, 2, 2, 2, 2, 3, 1},
+         7,
+         {false, {1, 1, 1, 1, 2, 2, 2, 3, 3, 1}}},
         {"nothing allowed keeps the list", {3, 3, 2, 2, 2, 2}, 2, {true, {3, 3, 2, 2, 2, 2}}},
         {"index outside the list", {1, 2}, 5, {true, {1, 2}}},
     };
@@ -135,10 +144,11 @@ TEST(GameSettings, JsonRoundTripAndTolerantReading)
     s.disabledSources = {"sport", "geo"};
     s.teamNames[TeamId::team2] = "النسور";
     const Json json = settingsToJson(s);
-    EXPECT_EQ(json.dump(),
-              R"({"rounds":7,"multipliers":[1,1,1,2,2,2,3],"strikes":3,"answerSeconds":10,"choiceSeconds":12,)"
-              R"("roomName":"سهرة الجمعة","minAnswers":4,"maxAnswers":8,"team1":"الفريق الأخضر",)"
-              R"("team2":"النسور","disabledSources":["geo","sport"]})");
+    EXPECT_EQ(
+        json.dump(),
+        R"({"rounds":7,"multipliers":[1,1,1,2,2,2,3],"strikes":3,"answerSeconds":10,"choiceSeconds":12,)"
+        R"("roomName":"سهرة الجمعة","minAnswers":4,"maxAnswers":8,"team1":"الفريق الأخضر",)"
+        R"("team2":"النسور","disabledSources":["geo","sport"]})");
     EXPECT_EQ(settingsFromJson(json, GameSettings{}), s.clamped());
 
     const GameSettings base = GameSettings{}.withRounds(8);
@@ -157,7 +167,9 @@ TEST(GameSettings, JsonRoundTripAndTolerantReading)
              EXPECT_EQ(r.teamName(TeamId::team1), GameSettings::defaultTeamName(TeamId::team1));
          }},
         {"only integer multipliers count", R"({"rounds":6,"multipliers":[3,"x",1,2,2.5,1,2,2]})",
-         [&](const GameSettings& r) { EXPECT_EQ(r.multipliers, (std::vector<int>{3, 1, 2, 1, 2, 2})); }},
+         [&](const GameSettings& r) {
+             EXPECT_EQ(r.multipliers, (std::vector<int>{3, 1, 2, 1, 2, 2}));
+         }},
         {"empty multipliers keep the base", R"({"multipliers":["a"]})",
          [&](const GameSettings& r) { EXPECT_EQ(r.multipliers, base.multipliers); }},
         {"only string sources", R"({"disabledSources":["geo",3,null]})",
@@ -168,7 +180,8 @@ TEST(GameSettings, JsonRoundTripAndTolerantReading)
              EXPECT_EQ(r.strikesToSteal, 3);
          }},
         {"not a map", R"([1,2,3])", [&](const GameSettings& r) { EXPECT_EQ(r, base.clamped()); }},
-        {"huge integer", R"({"rounds":99999999999999})", [&](const GameSettings& r) { EXPECT_EQ(r.rounds, 10); }},
+        {"huge integer", R"({"rounds":99999999999999})",
+         [&](const GameSettings& r) { EXPECT_EQ(r.rounds, 10); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

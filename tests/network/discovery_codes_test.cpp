@@ -1,31 +1,34 @@
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
 #include "core/text.h"
 #include "network/join_link.h"
 #include "network/join_url.h"
 #include "network/room_code.h"
 
-#include <gtest/gtest.h>
-#include <stdexcept>
-
 using namespace zilofa;
 
 namespace {
 
-Ipv4 ip(const char* text) {
+Ipv4 ip(const char* text)
+{
     return Ipv4::parse(text).value();
 }
 
 // The same digits written with the digit block starting at `zero` (U+0660 Arabic-Indic, U+06F0
 // extended Arabic-Indic).
-std::string digitsFrom(char32_t zero, std::string_view ascii) {
+std::string digitsFrom(char32_t zero, std::string_view ascii)
+{
     std::string out;
-    for (char c : ascii)
-        appendUtf8(out, c >= '0' && c <= '9' ? zero + static_cast<char32_t>(c - '0') : c);
+    for (char c : ascii) appendUtf8(out, c >= '0' && c <= '9' ? zero + static_cast<char32_t>(c - '0') : c);
     return out;
 }
 
 } // namespace
 
-TEST(Ipv4Text, ParsesDottedDecimalOnly) {
+TEST(Ipv4Text, ParsesDottedDecimalOnly)
+{
     EXPECT_EQ(Ipv4::parse("192.168.1.20"), (Ipv4{{192, 168, 1, 20}}));
     EXPECT_EQ(Ipv4::parse("0.0.0.0"), (Ipv4{{0, 0, 0, 0}}));
     EXPECT_EQ(Ipv4::parse("192.168.001.020")->toString(), "192.168.1.20");
@@ -35,7 +38,8 @@ TEST(Ipv4Text, ParsesDottedDecimalOnly) {
         EXPECT_FALSE(Ipv4::parse(bad).has_value()) << bad;
 }
 
-TEST(RoomCode, EncodesTheLastTwoAddressPartsAsFiveDigits) {
+TEST(RoomCode, EncodesTheLastTwoAddressPartsAsFiveDigits)
+{
     struct Case {
         const char* address;
         const char* code;
@@ -52,7 +56,8 @@ TEST(RoomCode, EncodesTheLastTwoAddressPartsAsFiveDigits) {
     }
 }
 
-TEST(RoomCode, EncodingAnythingButIpv4IsAnArgumentError) {
+TEST(RoomCode, EncodingAnythingButIpv4IsAnArgumentError)
+{
     for (const char* address : {"fe80::1", "host.local", ""}) {
         try {
             (void)encodeRoomCode(std::string_view(address));
@@ -63,7 +68,8 @@ TEST(RoomCode, EncodingAnythingButIpv4IsAnArgumentError) {
     }
 }
 
-TEST(RoomCode, DecodesWithTheFirstTwoPartsOfTheBase) {
+TEST(RoomCode, DecodesWithTheFirstTwoPartsOfTheBase)
+{
     const Ipv4 base = ip("192.168.7.9");
     struct Case {
         const char* name;
@@ -89,27 +95,30 @@ TEST(RoomCode, DecodesWithTheFirstTwoPartsOfTheBase) {
         {"full-width digits", "\uFF10\uFF10\uFF12\uFF17\uFF16", std::nullopt},
         {"empty", "", std::nullopt},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(decodeRoomCode(c.code, base), c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(decodeRoomCode(c.code, base), c.expected) << c.name;
 }
 
-TEST(RoomCode, EncodeAndDecodeRoundTripOnTheSameNetwork) {
+TEST(RoomCode, EncodeAndDecodeRoundTripOnTheSameNetwork)
+{
     const Ipv4 host = ip("10.20.200.7");
     EXPECT_EQ(decodeRoomCode(encodeRoomCode(host), ip("10.20.3.4")), host);
 }
 
-TEST(RoomCode, AsciiDigitsReplacesBothArabicDigitBlocksOnly) {
+TEST(RoomCode, AsciiDigitsReplacesBothArabicDigitBlocksOnly)
+{
     EXPECT_EQ(asciiDigits(digitsFrom(0x0660, "0123456789")), "0123456789");
     EXPECT_EQ(asciiDigits(digitsFrom(0x06F0, "0123456789")), "0123456789");
     EXPECT_EQ(asciiDigits("room " + digitsFrom(0x0660, "7") + "\u0628"), "room 7\u0628");
     EXPECT_EQ(asciiDigits("\uFF17"), "\uFF17");
 }
 
-TEST(JoinUrl, IsTheHttpAddressWithPortAndSlash) {
+TEST(JoinUrl, IsTheHttpAddressWithPortAndSlash)
+{
     EXPECT_EQ(joinUrl(ip("192.168.1.20"), 47215), "http://192.168.1.20:47215/");
 }
 
-TEST(JoinLink, ReadsTheJoinUrlAndTheAppLink) {
+TEST(JoinLink, ReadsTheJoinUrlAndTheAppLink)
+{
     struct Case {
         const char* name;
         const char* uri;
@@ -143,11 +152,11 @@ TEST(JoinLink, ReadsTheJoinUrlAndTheAppLink) {
         {"no scheme", "192.168.1.20:47215", std::nullopt},
         {"empty", "", std::nullopt},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(JoinLink::fromUri(c.uri), c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(JoinLink::fromUri(c.uri), c.expected) << c.name;
 }
 
-TEST(JoinLink, HostParsesTheKeptAddress) {
+TEST(JoinLink, HostParsesTheKeptAddress)
+{
     const auto link = JoinLink::fromUri("zilofa://join?h=10.0.0.7&p=47215");
     ASSERT_TRUE(link);
     EXPECT_EQ(link->host(), ip("10.0.0.7"));

@@ -1,6 +1,6 @@
-#include "network/http_response_reader.h"
-
 #include <gtest/gtest.h>
+
+#include "network/http_response_reader.h"
 
 using namespace zilofa;
 
@@ -10,7 +10,8 @@ using State = HttpResponseReader::State;
 
 const std::string body = R"({"room":"Salon","port":47215})";
 
-std::string head(const std::string& status, const std::string& headers) {
+std::string head(const std::string& status, const std::string& headers)
+{
     return "HTTP/1.1 " + status + "\r\n" + headers + "\r\n";
 }
 
@@ -20,7 +21,8 @@ struct Outcome {
     std::string body;
 };
 
-Outcome read(const std::string& answer, std::size_t piece, bool closeAfter) {
+Outcome read(const std::string& answer, std::size_t piece, bool closeAfter)
+{
     HttpResponseReader reader(512);
     for (std::size_t at = 0; at < answer.size(); at += piece)
         reader.feed(std::string_view(answer).substr(at, piece));
@@ -28,7 +30,8 @@ Outcome read(const std::string& answer, std::size_t piece, bool closeAfter) {
     return {reader.state(), reader.body()};
 }
 
-std::string chunked(const std::string& text, std::size_t size) {
+std::string chunked(const std::string& text, std::size_t size)
+{
     std::string out;
     for (std::size_t at = 0; at < text.size(); at += size) {
         const std::string part = text.substr(at, size);
@@ -41,7 +44,8 @@ std::string chunked(const std::string& text, std::size_t size) {
 
 } // namespace
 
-TEST(HttpResponseReader, AcceptsA200BodyHoweverItIsFramedAndSplit) {
+TEST(HttpResponseReader, AcceptsA200BodyHoweverItIsFramedAndSplit)
+{
     struct Case {
         const char* name;
         std::string answer;
@@ -57,8 +61,8 @@ TEST(HttpResponseReader, AcceptsA200BodyHoweverItIsFramedAndSplit) {
          false, body},
         {"chunked", head("200 OK", "Transfer-Encoding: chunked\r\n") + chunked(body, 7), false, body},
         {"chunked with extension",
-         head("200 OK", "Transfer-Encoding: chunked\r\n") + "4;x=y\r\n" + body.substr(0, 4) + "\r\n" +
-             chunked(body.substr(4), 100),
+         head("200 OK", "Transfer-Encoding: chunked\r\n") + "4;x=y\r\n" + body.substr(0, 4) + "\r\n"
+             + chunked(body.substr(4), 100),
          false, body},
         {"until the connection ends", head("200 OK", "Connection: close\r\n") + body, true, body},
         {"exactly 512 bytes", head("200 OK", "Content-Length: 512\r\n") + full, false, full},
@@ -73,7 +77,8 @@ TEST(HttpResponseReader, AcceptsA200BodyHoweverItIsFramedAndSplit) {
     }
 }
 
-TEST(HttpResponseReader, RejectsOtherStatusesLongBodiesAndBrokenAnswers) {
+TEST(HttpResponseReader, RejectsOtherStatusesLongBodiesAndBrokenAnswers)
+{
     struct Case {
         const char* name;
         std::string answer;
@@ -104,7 +109,8 @@ TEST(HttpResponseReader, RejectsOtherStatusesLongBodiesAndBrokenAnswers) {
     }
 }
 
-TEST(HttpResponseReader, WaitsForMoreUntilTheAnswerIsWhole) {
+TEST(HttpResponseReader, WaitsForMoreUntilTheAnswerIsWhole)
+{
     HttpResponseReader reader(512);
     EXPECT_EQ(reader.feed("HTTP/1.1 200 OK\r\nContent-Le"), State::readingHead);
     EXPECT_EQ(reader.feed("ngth: 4\r\n\r\nab"), State::readingBody);

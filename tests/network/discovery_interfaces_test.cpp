@@ -1,26 +1,29 @@
-#include "network/interface_rules.h"
-
 #include <algorithm>
+
 #include <gtest/gtest.h>
+
+#include "network/interface_rules.h"
 
 using namespace zilofa;
 
 namespace {
 
-Ipv4 ip(const char* text) {
+Ipv4 ip(const char* text)
+{
     return Ipv4::parse(text).value();
 }
 
-NetInterface interface(const char* name, std::initializer_list<const char*> addresses) {
+NetInterface interface(const char* name, std::initializer_list<const char*> addresses)
+{
     NetInterface result{.name = name, .addresses = {}};
-    for (const char* address : addresses)
-        result.addresses.push_back(ip(address));
+    for (const char* address : addresses) result.addresses.push_back(ip(address));
     return result;
 }
 
 } // namespace
 
-TEST(WifiIPv4, PrefersWirelessAndSkipsLoopbackTunnelsAndMobileData) {
+TEST(WifiIPv4, PrefersWirelessAndSkipsLoopbackTunnelsAndMobileData)
+{
     struct Case {
         const char* name;
         std::vector<NetInterface> interfaces;
@@ -47,7 +50,8 @@ TEST(WifiIPv4, PrefersWirelessAndSkipsLoopbackTunnelsAndMobileData) {
         {"en0", {interface("eth1", {"10.9.9.9"}), interface("en0", {"192.168.0.4"})}, ip("192.168.0.4")},
         {"swlan", {interface("eth1", {"10.9.9.9"}), interface("swlan0", {"192.168.0.4"})}, ip("192.168.0.4")},
         {"lo only", {interface("lo", {"127.0.0.1"})}, std::nullopt},
-        {"loopback names, any case", {interface("LOOPBACK1", {"192.168.1.5"}), interface("lo0", {"10.1.1.1"})},
+        {"loopback names, any case",
+         {interface("LOOPBACK1", {"192.168.1.5"}), interface("lo0", {"10.1.1.1"})},
          std::nullopt},
         {"onboard wireless of a Linux laptop", {interface("wlo1", {"192.168.1.7"})}, ip("192.168.1.7")},
         {"tunnel and mobile data",
@@ -61,11 +65,11 @@ TEST(WifiIPv4, PrefersWirelessAndSkipsLoopbackTunnelsAndMobileData) {
          ip("192.168.1.9")},
         {"nothing", {}, std::nullopt},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(wifiIPv4(c.interfaces), c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(wifiIPv4(c.interfaces), c.expected) << c.name;
 }
 
-TEST(BroadcastTargets, DirectedBroadcastsEndIn255) {
+TEST(BroadcastTargets, DirectedBroadcastsEndIn255)
+{
     const std::vector<NetInterface> interfaces{
         interface("lo", {"127.0.0.1"}),
         interface("wlan0", {"192.168.1.9", "10.0.2.15"}),
@@ -75,15 +79,16 @@ TEST(BroadcastTargets, DirectedBroadcastsEndIn255) {
     EXPECT_TRUE(directedBroadcasts({}).empty());
 }
 
-TEST(BroadcastTargets, SubnetHostsAreThePrivateSlash24sWithoutTheDeviceItself) {
+TEST(BroadcastTargets, SubnetHostsAreThePrivateSlash24sWithoutTheDeviceItself)
+{
     const auto hosts = subnetHosts({interface("wlan0", {"192.168.1.5"})});
     ASSERT_EQ(hosts.size(), 253u);
     EXPECT_EQ(hosts.front(), ip("192.168.1.1"));
     EXPECT_EQ(hosts.back(), ip("192.168.1.254"));
     EXPECT_EQ(std::count(hosts.begin(), hosts.end(), ip("192.168.1.5")), 0);
     EXPECT_TRUE(std::all_of(hosts.begin(), hosts.end(), [](const Ipv4& host) {
-        return host.parts[0] == 192 && host.parts[1] == 168 && host.parts[2] == 1 && host.parts[3] >= 1 &&
-               host.parts[3] <= 254;
+        return host.parts[0] == 192 && host.parts[1] == 168 && host.parts[2] == 1 && host.parts[3] >= 1
+               && host.parts[3] <= 254;
     }));
 
     struct Case {

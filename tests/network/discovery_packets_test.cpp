@@ -1,16 +1,18 @@
+#include <random>
+#include <unordered_set>
+
+#include <gtest/gtest.h>
+
 #include "core/manual_scheduler.h"
 #include "network/room_beacon.h"
 #include "network/room_discovery.h"
-
-#include <gtest/gtest.h>
-#include <random>
-#include <unordered_set>
 
 using namespace zilofa;
 
 namespace {
 
-Ipv4 ip(const char* text) {
+Ipv4 ip(const char* text)
+{
     return Ipv4::parse(text).value();
 }
 
@@ -18,7 +20,8 @@ const Ipv4 hostA = ip("192.168.1.20");
 const Ipv4 hostB = ip("192.168.1.30");
 
 std::string announcement(const std::string& name, int players = 2, const std::string& id = "0123456789abcdef",
-                         bool bigScreen = false, bool started = false) {
+                         bool bigScreen = false, bool started = false)
+{
     return RoomBeacon::announcement(bigScreen, id, name, players, 47215, started).dump();
 }
 
@@ -35,7 +38,8 @@ struct DiscoveryFixture {
 
 } // namespace
 
-TEST(Room, IsTheSameRoomByEndpointAndSameAsByEverything) {
+TEST(Room, IsTheSameRoomByEndpointAndSameAsByEverything)
+{
     const Room room{
         .name = "Salon", .address = hostA, .port = 47215, .players = 2, .started = false, .bigScreen = true};
     EXPECT_EQ(room.endpointId(), "192.168.1.20:47215");
@@ -57,7 +61,8 @@ TEST(Room, IsTheSameRoomByEndpointAndSameAsByEverything) {
     EXPECT_TRUE(room.sameAs(Room(room)));
 }
 
-TEST(RoomAnnouncement, KeysInWireOrderAndTheProbe) {
+TEST(RoomAnnouncement, KeysInWireOrderAndTheProbe)
+{
     EXPECT_EQ(
         RoomBeacon::announcement(false, "00ff00ff00ff00ff", "Salon", 3, 47215, true).dump(),
         R"({"room":"Salon","port":47215,"version":1,"id":"00ff00ff00ff00ff","players":3,"started":true,"bigScreen":false})");
@@ -76,15 +81,14 @@ TEST(RoomAnnouncement, KeysInWireOrderAndTheProbe) {
     EXPECT_FALSE(isProbe(""));
 }
 
-TEST(RoomDiscoveryPackets, ReadsEachAnnouncementByTheRules) {
+TEST(RoomDiscoveryPackets, ReadsEachAnnouncementByTheRules)
+{
     const std::string name50(50, 'n');
     // 45 Arabic letters; the cut keeps 40 of them.
     std::string arabic45;
-    for (int i = 0; i < 45; ++i)
-        arabic45 += "\u0628";
+    for (int i = 0; i < 45; ++i) arabic45 += "\u0628";
     std::string arabic40;
-    for (int i = 0; i < 40; ++i)
-        arabic40 += "\u0628";
+    for (int i = 0; i < 40; ++i) arabic40 += "\u0628";
 
     struct Case {
         const char* name;
@@ -150,7 +154,8 @@ TEST(RoomDiscoveryPackets, ReadsEachAnnouncementByTheRules) {
     }
 }
 
-TEST(RoomDiscoveryPackets, BadInputIsDroppedWithoutEffect) {
+TEST(RoomDiscoveryPackets, BadInputIsDroppedWithoutEffect)
+{
     DiscoveryFixture fixture;
     fixture.discovery.handlePacket(hostA, announcement("Salon"));
     ASSERT_EQ(fixture.notifications, 1);
@@ -195,7 +200,8 @@ TEST(RoomDiscoveryPackets, BadInputIsDroppedWithoutEffect) {
     EXPECT_EQ(fixture.rooms()[0].name, "Salon");
 }
 
-TEST(RoomDiscoveryPackets, RandomBytesNeverMakeARoom) {
+TEST(RoomDiscoveryPackets, RandomBytesNeverMakeARoom)
+{
     DiscoveryFixture fixture;
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> length(0, 600);
@@ -205,15 +211,15 @@ TEST(RoomDiscoveryPackets, RandomBytesNeverMakeARoom) {
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
     for (int i = 0; i < 3000; ++i) {
         std::string bytes(static_cast<std::size_t>(length(random)), '\0');
-        for (char& c : bytes)
-            c = i % 2 == 0 ? static_cast<char>(byte(random)) : alphabet[pick(random)];
+        for (char& c : bytes) c = i % 2 == 0 ? static_cast<char>(byte(random)) : alphabet[pick(random)];
         fixture.discovery.handlePacket(hostA, bytes);
     }
     EXPECT_TRUE(fixture.rooms().empty());
     EXPECT_EQ(fixture.notifications, 0);
 }
 
-TEST(RoomDiscoveryPackets, OneEntryPerEndpointAndPerId) {
+TEST(RoomDiscoveryPackets, OneEntryPerEndpointAndPerId)
+{
     DiscoveryFixture fixture;
     fixture.discovery.handlePacket(hostA, announcement("Old", 1, "aaaa"));
     fixture.discovery.handlePacket(hostA, announcement("New", 2, "bbbb"));
@@ -238,20 +244,21 @@ TEST(RoomDiscoveryPackets, OneEntryPerEndpointAndPerId) {
     EXPECT_EQ(fixture.rooms().size(), 3u);
 }
 
-TEST(RoomDiscoveryPackets, SortedByNameWithATieBrokenByEndpoint) {
+TEST(RoomDiscoveryPackets, SortedByNameWithATieBrokenByEndpoint)
+{
     DiscoveryFixture fixture;
     fixture.discovery.handlePacket(hostB, announcement("Same", 0, "b"));
     fixture.discovery.handlePacket(ip("192.168.1.2"), announcement("Zed", 0, "z"));
     fixture.discovery.handlePacket(hostA, announcement("Same", 0, "a"));
     fixture.discovery.handlePacket(ip("192.168.1.3"), announcement("Able", 0, "c"));
     std::vector<std::string> order;
-    for (const auto& room : fixture.rooms())
-        order.push_back(room.name + "@" + room.endpointId());
+    for (const auto& room : fixture.rooms()) order.push_back(room.name + "@" + room.endpointId());
     EXPECT_EQ(order, (std::vector<std::string>{"Able@192.168.1.3:47215", "Same@192.168.1.20:47215",
                                                "Same@192.168.1.30:47215", "Zed@192.168.1.2:47215"}));
 }
 
-TEST(RoomDiscoveryPackets, PublishesOnlyRealChanges) {
+TEST(RoomDiscoveryPackets, PublishesOnlyRealChanges)
+{
     DiscoveryFixture fixture;
     fixture.discovery.handlePacket(hostA, announcement("Salon", 1));
     fixture.discovery.handlePacket(hostA, announcement("Salon", 1));
@@ -274,7 +281,8 @@ TEST(RoomDiscoveryPackets, PublishesOnlyRealChanges) {
     }
 }
 
-TEST(RoomDiscoveryPackets, RoomsExpireTenSecondsAfterTheyWereLastHeard) {
+TEST(RoomDiscoveryPackets, RoomsExpireTenSecondsAfterTheyWereLastHeard)
+{
     DiscoveryFixture fixture;
     fixture.discovery.handlePacket(hostA, announcement("Quiet", 0, "q"));
     fixture.scheduler.advance(5000);
@@ -300,7 +308,8 @@ TEST(RoomDiscoveryPackets, RoomsExpireTenSecondsAfterTheyWereLastHeard) {
     EXPECT_EQ(fixture.rooms().size(), 2u);
 }
 
-TEST(RoomBeaconFacts, NoAnnouncementWhileStopped) {
+TEST(RoomBeaconFacts, NoAnnouncementWhileStopped)
+{
     ManualScheduler scheduler;
     RoomBeacon beacon(scheduler);
     EXPECT_FALSE(beacon.isRunning());

@@ -1,15 +1,16 @@
 // The HTTP sweep against small servers of our own on 127.0.0.x, one per made-up subnet host, all on
 // the same port. Timers run on virtual time, so every time-out is checked exactly.
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <algorithm>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
 #include "core/manual_scheduler.h"
 #include "discovery_support.h"
 #include "network/room_beacon.h"
 #include "network/room_discovery.h"
-
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <algorithm>
-#include <gtest/gtest.h>
-#include <stdexcept>
 
 using namespace zilofa;
 using namespace zilofa::testing;
@@ -27,11 +28,13 @@ enum class Behaviour {
     absent,            // nothing listens: the connection is refused
 };
 
-std::string announcementOf(const std::string& name) {
+std::string announcementOf(const std::string& name)
+{
     return RoomBeacon::announcement(false, "id-" + name, name, 2, 47215, false).dump();
 }
 
-std::string paddedAnnouncement() {
+std::string paddedAnnouncement()
+{
     std::string body = announcementOf("Long");
     body.insert(body.size() - 1, R"(,"pad":")" + std::string(600 - body.size() - 9, ' ') + "\"");
     return body;
@@ -44,12 +47,14 @@ public:
     FakeHost(const Ipv4& address, Behaviour behaviour, std::string name = {})
         : m_address(address)
         , m_behaviour(behaviour)
-        , m_name(std::move(name)) {
+        , m_name(std::move(name))
+    {
         QObject::connect(&m_server, &QTcpServer::newConnection, [this] { accept(); });
     }
     FakeHost(const FakeHost&) = delete;
     FakeHost& operator=(const FakeHost&) = delete;
-    ~FakeHost() {
+    ~FakeHost()
+    {
         // Connections still open would report their end to a half-destroyed host.
         for (QTcpSocket* socket : m_open) {
             QObject::disconnect(socket, nullptr, nullptr, nullptr);
@@ -67,13 +72,14 @@ public:
     int hungUp = 0;
     std::vector<std::string> requests;
 
-    void sendMore(const std::string& bytes) {
-        for (QTcpSocket* socket : m_open)
-            socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    void sendMore(const std::string& bytes)
+    {
+        for (QTcpSocket* socket : m_open) socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
 
 private:
-    void accept() {
+    void accept()
+    {
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {
             ++accepted;
             m_open.push_back(socket);
@@ -95,12 +101,12 @@ private:
         }
     }
 
-    std::string answerFor() const {
+    std::string answerFor() const
+    {
         const std::string body = announcementOf(m_name);
         const auto withLength = [](const std::string& status, const std::string& content) {
-            return "HTTP/1.1 " + status +
-                   "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(content.size()) +
-                   "\r\n\r\n" + content;
+            return "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: "
+                   + std::to_string(content.size()) + "\r\n\r\n" + content;
         };
         switch (m_behaviour) {
         case Behaviour::answer: return withLength("200 OK", body);
@@ -110,8 +116,8 @@ private:
         case Behaviour::chunked: {
             char size[16];
             std::snprintf(size, sizeof size, "%zx", body.size() - 10);
-            return "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\na\r\n" + body.substr(0, 10) +
-                   "\r\n" + size + "\r\n" + body.substr(10) + "\r\n0\r\n\r\n";
+            return "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\na\r\n" + body.substr(0, 10) + "\r\n"
+                   + size + "\r\n" + body.substr(10) + "\r\n0\r\n\r\n";
         }
         case Behaviour::silent:
         case Behaviour::absent: return {};
@@ -131,18 +137,21 @@ private:
 class DiscoverySweep : public ::testing::Test {
 protected:
     void SetUp() override { application(); }
-    void TearDown() override {
+    void TearDown() override
+    {
         discovery.reset();
         spinFor(0);
     }
 
-    FakeHost& host(const char* address, Behaviour behaviour, std::string name = {}) {
+    FakeHost& host(const char* address, Behaviour behaviour, std::string name = {})
+    {
         m_hosts.push_back(std::make_unique<FakeHost>(ip(address), behaviour, std::move(name)));
         return *m_hosts.back();
     }
 
     // Every host listens on one shared port; the discovery sweeps exactly these hosts, in this order.
-    void startDiscovery() {
+    void startDiscovery()
+    {
         for (int attempt = 0; attempt < 20; ++attempt) {
             int port = 0;
             bool all = true;
@@ -158,14 +167,12 @@ protected:
                 m_port = port;
                 break;
             }
-            for (auto& fake : m_hosts)
-                fake->close();
+            for (auto& fake : m_hosts) fake->close();
         }
         ASSERT_NE(m_port, 0) << "no shared port for the fake hosts";
 
         std::vector<Ipv4> sweepList;
-        for (const auto& fake : m_hosts)
-            sweepList.push_back(fake->address());
+        for (const auto& fake : m_hosts) sweepList.push_back(fake->address());
         const std::vector<int> udp = freeUdpPorts(2);
         DiscoveryOptions options{.bindAddress = ip("127.0.0.1"),
                                  .broadcastTarget = ip("127.0.0.1"),
@@ -179,13 +186,15 @@ protected:
         ASSERT_FALSE(discovery->start());
     }
 
-    FakeHost& hostAt(const char* address) {
+    FakeHost& hostAt(const char* address)
+    {
         for (auto& fake : m_hosts)
             if (fake->address() == ip(address)) return *fake;
         throw std::logic_error("no such host");
     }
 
-    std::vector<std::string> roomNames() const {
+    std::vector<std::string> roomNames() const
+    {
         std::vector<std::string> names;
         for (const Room& room : discovery->rooms().value())
             names.push_back(room.name + "@" + room.endpointId());
@@ -204,7 +213,8 @@ private:
 
 } // namespace
 
-TEST_F(DiscoverySweep, OnlyA200AnswerOfAtMost512BytesBecomesARoom) {
+TEST_F(DiscoverySweep, OnlyA200AnswerOfAtMost512BytesBecomesARoom)
+{
     host("127.0.0.2", Behaviour::answer, "Salon");
     host("127.0.0.3", Behaviour::notFound, "Missing");
     host("127.0.0.4", Behaviour::tooLong);
@@ -227,7 +237,8 @@ TEST_F(DiscoverySweep, OnlyA200AnswerOfAtMost512BytesBecomesARoom) {
     EXPECT_TRUE(hostAt("127.0.0.2").requests[0].starts_with("GET /zilo-room HTTP/1.1\r\n"));
 }
 
-TEST_F(DiscoverySweep, AHostThatNeverAnswersCostsAtMostTheTimeOut) {
+TEST_F(DiscoverySweep, AHostThatNeverAnswersCostsAtMostTheTimeOut)
+{
     FakeHost& silent = host("127.0.0.2", Behaviour::silent);
     FakeHost& stalling = host("127.0.0.3", Behaviour::stallInBody, "Slow");
     FakeHost& quick = host("127.0.0.4", Behaviour::answer, "Quick");
@@ -262,15 +273,15 @@ TEST_F(DiscoverySweep, AHostThatNeverAnswersCostsAtMostTheTimeOut) {
         spinUntil([&] { return quick.accepted == 2 && silent.accepted == 2 && stalling.accepted == 2; }));
 }
 
-TEST_F(DiscoverySweep, FortyEightAsksAtOnceEachTakingTheLastAddressLeft) {
+TEST_F(DiscoverySweep, FortyEightAsksAtOnceEachTakingTheLastAddressLeft)
+{
     std::vector<FakeHost*> hosts;
     for (int last = 10; last < 70; ++last)
         hosts.push_back(&host(("127.0.0." + std::to_string(last)).c_str(), Behaviour::silent));
     startDiscovery();
     const auto accepted = [&] {
         int total = 0;
-        for (FakeHost* fake : hosts)
-            total += fake->accepted;
+        for (FakeHost* fake : hosts) total += fake->accepted;
         return total;
     };
 
@@ -282,11 +293,11 @@ TEST_F(DiscoverySweep, FortyEightAsksAtOnceEachTakingTheLastAddressLeft) {
 
     scheduler.advance(900);
     ASSERT_TRUE(spinUntil([&] { return accepted() == 60; }));
-    for (FakeHost* fake : hosts)
-        EXPECT_EQ(fake->accepted, 1);
+    for (FakeHost* fake : hosts) EXPECT_EQ(fake->accepted, 1);
 }
 
-TEST_F(DiscoverySweep, StoppingTheDiscoveryAbandonsTheAsksInFlight) {
+TEST_F(DiscoverySweep, StoppingTheDiscoveryAbandonsTheAsksInFlight)
+{
     FakeHost& silent = host("127.0.0.2", Behaviour::silent);
     FakeHost& stalling = host("127.0.0.3", Behaviour::stallInBody, "Late");
     startDiscovery();

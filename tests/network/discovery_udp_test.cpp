@@ -1,15 +1,16 @@
 // Beacon and discovery over real UDP sockets on 127.0.0.1, with ports that nothing else uses. Timers
 // run on virtual time except where a test measures the real path end to end.
+#include <QNetworkDatagram>
+#include <cerrno>
+
+#include <gtest/gtest.h>
+
 #include "core/manual_scheduler.h"
 #include "discovery_support.h"
 #include "network/multicast_lock.h"
 #include "network/room_beacon.h"
 #include "network/room_discovery.h"
 #include "platform/qt_scheduler.h"
-
-#include <QNetworkDatagram>
-#include <cerrno>
-#include <gtest/gtest.h>
 
 using namespace zilofa;
 using namespace zilofa::testing;
@@ -24,14 +25,16 @@ struct Ports {
     int discovery = free[0];
     int probe = free[1];
 
-    BeaconOptions beacon() const {
+    BeaconOptions beacon() const
+    {
         return BeaconOptions{.broadcastTarget = loopback,
                              .bindAddress = loopback,
                              .announcePort = discovery,
                              .probePort = probe,
                              .directedBroadcasts = {}};
     }
-    DiscoveryOptions client() const {
+    DiscoveryOptions client() const
+    {
         return DiscoveryOptions{.bindAddress = loopback,
                                 .broadcastTarget = loopback,
                                 .listenPort = discovery,
@@ -47,7 +50,8 @@ struct Receiver {
     QUdpSocket socket;
     std::vector<std::string> received;
 
-    Receiver(const Ipv4& address, int port) {
+    Receiver(const Ipv4& address, int port)
+    {
         application();
         EXPECT_TRUE(socket.bind(toQt(address), static_cast<quint16>(port)))
             << address.toString() << ":" << port;
@@ -58,7 +62,8 @@ struct Receiver {
     }
 };
 
-void send(const std::string& bytes, int port) {
+void send(const std::string& bytes, int port)
+{
     QUdpSocket sender;
     sender.writeDatagram(bytes.data(), static_cast<qint64>(bytes.size()), QHostAddress::LocalHost,
                          static_cast<quint16>(port));
@@ -75,7 +80,8 @@ protected:
 
 } // namespace
 
-TEST_F(DiscoveryOverUdp, ADiscoveryStartedAfterABeaconListsTheRoomWithinASecond) {
+TEST_F(DiscoveryOverUdp, ADiscoveryStartedAfterABeaconListsTheRoomWithinASecond)
+{
     QtScheduler realTime;
     RoomBeacon beacon(realTime, ports.beacon());
     ASSERT_FALSE(beacon.start(47215, "Salon"));
@@ -88,7 +94,8 @@ TEST_F(DiscoveryOverUdp, ADiscoveryStartedAfterABeaconListsTheRoomWithinASecond)
     EXPECT_TRUE(room.sameAs(Room{.name = "Salon", .address = loopback, .port = 47215, .players = 3}));
 }
 
-TEST_F(DiscoveryOverUdp, TheProbeAnswerListsTheRoomBeforeAnyTimerFires) {
+TEST_F(DiscoveryOverUdp, TheProbeAnswerListsTheRoomBeforeAnyTimerFires)
+{
     RoomBeacon beacon(scheduler, ports.beacon());
     ASSERT_FALSE(beacon.start(47215, "Salon"));
     ASSERT_TRUE(beacon.answersProbes());
@@ -99,7 +106,8 @@ TEST_F(DiscoveryOverUdp, TheProbeAnswerListsTheRoomBeforeAnyTimerFires) {
     EXPECT_TRUE(spinUntil([&] { return discovery.rooms().value().size() == 1; }));
 }
 
-TEST_F(DiscoveryOverUdp, ABeaconWithoutItsProbePortIsFoundByItsNextAnnouncement) {
+TEST_F(DiscoveryOverUdp, ABeaconWithoutItsProbePortIsFoundByItsNextAnnouncement)
+{
     Receiver probeThief(loopback, ports.probe);
     RoomBeacon beacon(scheduler, ports.beacon());
     ASSERT_FALSE(beacon.start(47215, "Salon")) << "a taken probe port does not stop the beacon";
@@ -114,7 +122,8 @@ TEST_F(DiscoveryOverUdp, ABeaconWithoutItsProbePortIsFoundByItsNextAnnouncement)
     EXPECT_TRUE(spinUntil([&] { return discovery.rooms().value().size() == 1; }));
 }
 
-TEST_F(DiscoveryOverUdp, TheBeaconAnswersProbesWithItsCurrentFacts) {
+TEST_F(DiscoveryOverUdp, TheBeaconAnswersProbesWithItsCurrentFacts)
+{
     Receiver client(loopback, ports.discovery);
     RoomBeacon beacon(scheduler, ports.beacon());
     ASSERT_FALSE(beacon.start(5000, "Salon"));
@@ -141,7 +150,8 @@ TEST_F(DiscoveryOverUdp, TheBeaconAnswersProbesWithItsCurrentFacts) {
               RoomBeacon::announcement(true, beacon.sessionId(), "Television", 4, 5000, true).dump());
 }
 
-TEST_F(DiscoveryOverUdp, TheBeaconAnnouncesEverySecondUntilStopped) {
+TEST_F(DiscoveryOverUdp, TheBeaconAnnouncesEverySecondUntilStopped)
+{
     Receiver client(loopback, ports.discovery);
     RoomBeacon beacon(scheduler, ports.beacon());
     ASSERT_FALSE(beacon.start(47215, "Salon"));
@@ -170,7 +180,8 @@ TEST_F(DiscoveryOverUdp, TheBeaconAnnouncesEverySecondUntilStopped) {
     EXPECT_EQ(Json::parse(client.received[3])["id"], beacon.sessionId());
 }
 
-TEST_F(DiscoveryOverUdp, ARestartedBeaconReplacesItsOldEntry) {
+TEST_F(DiscoveryOverUdp, ARestartedBeaconReplacesItsOldEntry)
+{
     RoomBeacon beacon(scheduler, ports.beacon());
     RoomDiscovery discovery(scheduler, ports.client());
     ASSERT_FALSE(beacon.start(47215, "Before"));
@@ -184,7 +195,8 @@ TEST_F(DiscoveryOverUdp, ARestartedBeaconReplacesItsOldEntry) {
     EXPECT_EQ(discovery.rooms().value().size(), 1u);
 }
 
-TEST_F(DiscoveryOverUdp, AStoppedBeaconsRoomGoesAtTheFirstPublicationAfterTenSeconds) {
+TEST_F(DiscoveryOverUdp, AStoppedBeaconsRoomGoesAtTheFirstPublicationAfterTenSeconds)
+{
     RoomBeacon beacon(scheduler, ports.beacon());
     RoomDiscovery discovery(scheduler, ports.client());
     ASSERT_FALSE(beacon.start(47215, "Salon"));
@@ -201,7 +213,8 @@ TEST_F(DiscoveryOverUdp, AStoppedBeaconsRoomGoesAtTheFirstPublicationAfterTenSec
     EXPECT_TRUE(discovery.rooms().value().empty());
 }
 
-TEST_F(DiscoveryOverUdp, DatagramsThatAreNotAnnouncementsAreDropped) {
+TEST_F(DiscoveryOverUdp, DatagramsThatAreNotAnnouncementsAreDropped)
+{
     RoomDiscovery discovery(scheduler, ports.client());
     ASSERT_FALSE(discovery.start());
     const std::string tooLong = R"({"room":"Long","port":47215,"pad":")" + std::string(600, ' ') + R"("})";
@@ -216,7 +229,8 @@ TEST_F(DiscoveryOverUdp, DatagramsThatAreNotAnnouncementsAreDropped) {
     EXPECT_EQ(discovery.rooms().value().front().name, "Real");
 }
 
-TEST_F(DiscoveryOverUdp, ProbesGoToTheSubnetHostsEveryOtherTime) {
+TEST_F(DiscoveryOverUdp, ProbesGoToTheSubnetHostsEveryOtherTime)
+{
     // 127.0.0.2 stands for the broadcast target and 127.0.0.3 for the one subnet host.
     Receiver broadcast(ip("127.0.0.2"), ports.probe);
     Receiver subnetHost(ip("127.0.0.3"), ports.probe);
@@ -242,7 +256,8 @@ TEST_F(DiscoveryOverUdp, ProbesGoToTheSubnetHostsEveryOtherTime) {
     EXPECT_EQ(subnetHost.received.front(), probeDatagram());
 }
 
-TEST_F(DiscoveryOverUdp, ABindFailureFailsStartWithTheError) {
+TEST_F(DiscoveryOverUdp, ABindFailureFailsStartWithTheError)
+{
     Receiver occupant(loopback, ports.discovery);
     const int holders = multicastLockHolders();
     RoomDiscovery discovery(scheduler, ports.client());
@@ -261,7 +276,8 @@ TEST_F(DiscoveryOverUdp, ABindFailureFailsStartWithTheError) {
     EXPECT_EQ(multicastLockHolders(), holders);
 }
 
-TEST_F(DiscoveryOverUdp, StoppingEmptiesTheListAndStartingAgainFindsTheRoomAgain) {
+TEST_F(DiscoveryOverUdp, StoppingEmptiesTheListAndStartingAgainFindsTheRoomAgain)
+{
     RoomBeacon beacon(scheduler, ports.beacon());
     RoomDiscovery discovery(scheduler, ports.client());
     int notifications = 0;
@@ -281,7 +297,8 @@ TEST_F(DiscoveryOverUdp, StoppingEmptiesTheListAndStartingAgainFindsTheRoomAgain
     EXPECT_TRUE(spinUntil([&] { return discovery.rooms().value().size() == 1; }));
 }
 
-TEST_F(DiscoveryOverUdp, AListenerMayStopTheDiscoveryWhileARoomArrives) {
+TEST_F(DiscoveryOverUdp, AListenerMayStopTheDiscoveryWhileARoomArrives)
+{
     RoomBeacon beacon(scheduler, ports.beacon());
     RoomDiscovery discovery(scheduler, ports.client());
     // What the display does when exactly one room shows up: it stops searching and connects.

@@ -1,22 +1,24 @@
 // The host's game server and the player client over real sockets on 127.0.0.1.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWebSocket>
+
+#include <gtest/gtest.h>
+
 #include "network/host_server.h"
 #include "network/player_client.h"
 #include "network/qt_client_socket.h"
 #include "platform/qt_scheduler.h"
 #include "support/game_fixtures.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QWebSocket>
-#include <gtest/gtest.h>
-
 using namespace zilofa;
 
 namespace {
 
-QCoreApplication& app() {
+QCoreApplication& app()
+{
     static int argc = 1;
     static char name[] = "network_server_tests";
     static char* argv[] = {name, nullptr};
@@ -25,25 +27,28 @@ QCoreApplication& app() {
 }
 
 // Runs the event loop until `done` holds or `limitMs` passed; returns whether it holds.
-bool spinUntil(const std::function<bool()>& done, int limitMs = 3000) {
+bool spinUntil(const std::function<bool()>& done, int limitMs = 3000)
+{
     QElapsedTimer elapsed;
     elapsed.start();
-    while (!done() && elapsed.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!done() && elapsed.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return done();
 }
 
-void spinFor(int ms) {
+void spinFor(int ms)
+{
     spinUntil([] { return false; }, ms);
 }
 
-int unusedPort() {
+int unusedPort()
+{
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
 }
 
-Json announcement() {
+Json announcement()
+{
     return Json{{"room", "غرفة سامي"}, {"port", 47215},    {"version", 1},      {"id", "0123456789abcdef"},
                 {"players", 3},        {"started", false}, {"bigScreen", false}};
 }
@@ -52,17 +57,20 @@ class HostServerTest : public ::testing::Test {
 protected:
     HostServerTest() { app(); }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_EQ(host.start(), std::nullopt);
         ASSERT_GT(host.port(), 0);
     }
 
-    std::unique_ptr<PlayerClient> newClient() {
+    std::unique_ptr<PlayerClient> newClient()
+    {
         return std::make_unique<PlayerClient>(scheduler, frames, QtClientSocket::factory());
     }
 
     // Connects and waits for the outcome.
-    std::optional<std::string> connect(PlayerClient& client, const std::string& name, int port = 0) {
+    std::optional<std::string> connect(PlayerClient& client, const std::string& name, int port = 0)
+    {
         std::optional<std::optional<std::string>> outcome;
         client.connect("127.0.0.1", name, port ? port : host.port(), {},
                        [&](const std::optional<std::string>& failure) { outcome = failure; });
@@ -71,7 +79,8 @@ protected:
     }
 
     template <typename T>
-    std::vector<T> eventsOf() const {
+    std::vector<T> eventsOf() const
+    {
         std::vector<T> out;
         for (const auto& e : events)
             if (const T* kind = std::get_if<T>(&e)) out.push_back(*kind);
@@ -79,7 +88,8 @@ protected:
     }
 
     template <typename M>
-    std::vector<M> messagesFrom(const std::string& clientId) const {
+    std::vector<M> messagesFrom(const std::string& clientId) const
+    {
         std::vector<M> out;
         for (const auto& received : eventsOf<ClientMessageReceived>())
             if (received.clientId == clientId)
@@ -88,7 +98,8 @@ protected:
     }
 
     // Non-ping messages of a client, in order; pings interleave at their own pace.
-    std::vector<ClientMessage> saidBy(const std::string& clientId) const {
+    std::vector<ClientMessage> saidBy(const std::string& clientId) const
+    {
         std::vector<ClientMessage> out;
         for (const auto& received : eventsOf<ClientMessageReceived>())
             if (received.clientId == clientId && !std::holds_alternative<ClockPing>(received.message))
@@ -105,7 +116,8 @@ protected:
 };
 
 // Sends a raw HTTP request and returns everything the server answered before closing.
-QByteArray httpExchange(int port, const QByteArray& request) {
+QByteArray httpExchange(int port, const QByteArray& request)
+{
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
     if (!socket.waitForConnected(2000)) return "no connection";
@@ -119,7 +131,8 @@ QByteArray httpExchange(int port, const QByteArray& request) {
     return answer;
 }
 
-TEST_F(HostServerTest, AClientsJoinArrivesDecodedAfterItsConnection) {
+TEST_F(HostServerTest, AClientsJoinArrivesDecodedAfterItsConnection)
+{
     auto client = newClient();
     ASSERT_EQ(connect(*client, "سامي"), std::nullopt);
     EXPECT_EQ(client->status().value(), ConnectionStatus::connected);
@@ -137,7 +150,8 @@ TEST_F(HostServerTest, AClientsJoinArrivesDecodedAfterItsConnection) {
     EXPECT_FALSE(messagesFrom<ClockPing>(id).empty());
 }
 
-TEST_F(HostServerTest, EveryConnectionGetsItsOwnId) {
+TEST_F(HostServerTest, EveryConnectionGetsItsOwnId)
+{
     std::vector<std::unique_ptr<PlayerClient>> clients;
     for (int i = 0; i < 3; ++i) {
         clients.push_back(newClient());
@@ -148,12 +162,12 @@ TEST_F(HostServerTest, EveryConnectionGetsItsOwnId) {
     ASSERT_TRUE(spinUntil([&] { return eventsOf<ClientConnected>().size() == 4; }));
 
     std::set<std::string> ids;
-    for (const auto& c : eventsOf<ClientConnected>())
-        ids.insert(c.clientId);
+    for (const auto& c : eventsOf<ClientConnected>()) ids.insert(c.clientId);
     EXPECT_EQ(ids.size(), 4u) << "a reconnection is a new client, never an old id";
 }
 
-TEST_F(HostServerTest, ABroadcastReachesEveryClientAndASendOnlyItsTarget) {
+TEST_F(HostServerTest, ABroadcastReachesEveryClientAndASendOnlyItsTarget)
+{
     std::vector<std::unique_ptr<PlayerClient>> clients;
     for (int i = 0; i < 3; ++i) {
         clients.push_back(newClient());
@@ -182,7 +196,8 @@ TEST_F(HostServerTest, ABroadcastReachesEveryClientAndASendOnlyItsTarget) {
     EXPECT_EQ(clients[2]->playerId().value(), std::nullopt);
 }
 
-TEST_F(HostServerTest, APongRoundTripSetsTheClientsOffset) {
+TEST_F(HostServerTest, APongRoundTripSetsTheClientsOffset)
+{
     constexpr Millis hostAhead = 7000;
     Subscription answer = host.events().listen([&](const ClientEvent& e) {
         if (const auto* received = std::get_if<ClientMessageReceived>(&e))
@@ -201,7 +216,8 @@ TEST_F(HostServerTest, APongRoundTripSetsTheClientsOffset) {
     EXPECT_EQ(messagesFrom<BuzzMessage>(id)[0].hostAt, 1000 + *client->clockOffset());
 }
 
-TEST_F(HostServerTest, TheRoomProbeAnswersWithTheAnnouncementAndOtherPathsWith404) {
+TEST_F(HostServerTest, TheRoomProbeAnswersWithTheAnnouncementAndOtherPathsWith404)
+{
     const QByteArray ok = httpExchange(host.port(), "GET /zilo-room HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     ASSERT_TRUE(ok.startsWith("HTTP/1.1 200 OK\r\n")) << ok.toStdString();
     const QByteArray body = ok.mid(ok.indexOf("\r\n\r\n") + 4);
@@ -225,7 +241,8 @@ TEST_F(HostServerTest, TheRoomProbeAnswersWithTheAnnouncementAndOtherPathsWith40
     EXPECT_TRUE(httpExchange(host.port(), "GET /zilo-room HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 404"));
 }
 
-TEST_F(HostServerTest, ARequestHeadOver64KiBClosesTheConnection) {
+TEST_F(HostServerTest, ARequestHeadOver64KiBClosesTheConnection)
+{
     QByteArray huge = "GET /zilo-room HTTP/1.1\r\nX-Filler: " + QByteArray(70 * 1024, 'a');
     EXPECT_EQ(httpExchange(host.port(), huge), QByteArray());
     // The server still serves others.
@@ -237,19 +254,23 @@ struct RawClient {
     QWebSocket socket;
     bool disconnected = false;
 
-    explicit RawClient(int port) {
+    explicit RawClient(int port)
+    {
         QObject::connect(&socket, &QWebSocket::disconnected, [this] { disconnected = true; });
         socket.open(QUrl(QString("ws://127.0.0.1:%1/").arg(port)));
     }
-    bool waitOpen() {
+    bool waitOpen()
+    {
         return spinUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; });
     }
-    void say(const ClientMessage& message) {
+    void say(const ClientMessage& message)
+    {
         socket.sendTextMessage(QString::fromStdString(encodeClientMessage(message)));
     }
 };
 
-TEST_F(HostServerTest, DeliversEachClientsMessagesInOrderAndItsCloseAfterTheLast) {
+TEST_F(HostServerTest, DeliversEachClientsMessagesInOrderAndItsCloseAfterTheLast)
+{
     RawClient raw(host.port());
     ASSERT_TRUE(raw.waitOpen());
     const std::vector<ClientMessage> said = {
@@ -258,8 +279,7 @@ TEST_F(HostServerTest, DeliversEachClientsMessagesInOrderAndItsCloseAfterTheLast
         BuzzMessage{"x", 5, 9},
         ShowNeedReport{120},
     };
-    for (const auto& m : said)
-        raw.say(m);
+    for (const auto& m : said) raw.say(m);
     raw.socket.close();
     ASSERT_TRUE(spinUntil([&] { return !eventsOf<ClientDisconnected>().empty(); }));
 
@@ -269,7 +289,8 @@ TEST_F(HostServerTest, DeliversEachClientsMessagesInOrderAndItsCloseAfterTheLast
     EXPECT_EQ(host.clientCount(), 0u);
 }
 
-TEST_F(HostServerTest, DropsFramesThatAreNotMessagesButKeepsTheConnection) {
+TEST_F(HostServerTest, DropsFramesThatAreNotMessagesButKeepsTheConnection)
+{
     RawClient raw(host.port());
     ASSERT_TRUE(raw.waitOpen());
     raw.socket.sendTextMessage("not json");
@@ -286,7 +307,8 @@ TEST_F(HostServerTest, DropsFramesThatAreNotMessagesButKeepsTheConnection) {
     EXPECT_FALSE(raw.disconnected);
 }
 
-TEST_F(HostServerTest, AFrameOver64KiBClosesThatConnectionOnly) {
+TEST_F(HostServerTest, AFrameOver64KiBClosesThatConnectionOnly)
+{
     RawClient big(host.port());
     RawClient small(host.port());
     ASSERT_TRUE(big.waitOpen());
@@ -301,7 +323,8 @@ TEST_F(HostServerTest, AFrameOver64KiBClosesThatConnectionOnly) {
     EXPECT_TRUE(spinUntil([&] { return eventsOf<ClientMessageReceived>().size() == 1; }));
 }
 
-TEST_F(HostServerTest, ClosingAClientDeliversWhatWasSentFirstAndReportsTheDisconnection) {
+TEST_F(HostServerTest, ClosingAClientDeliversWhatWasSentFirstAndReportsTheDisconnection)
+{
     auto client = newClient();
     ASSERT_EQ(connect(*client, "p"), std::nullopt);
     ASSERT_TRUE(spinUntil([&] { return !eventsOf<ClientConnected>().empty(); }));
@@ -315,7 +338,8 @@ TEST_F(HostServerTest, ClosingAClientDeliversWhatWasSentFirstAndReportsTheDiscon
     EXPECT_EQ(eventsOf<ClientDisconnected>()[0].clientId, id);
 }
 
-TEST_F(HostServerTest, StopDropsEveryClientAndFreesThePort) {
+TEST_F(HostServerTest, StopDropsEveryClientAndFreesThePort)
+{
     auto first = newClient();
     auto second = newClient();
     ASSERT_EQ(connect(*first, "a"), std::nullopt);
@@ -326,8 +350,8 @@ TEST_F(HostServerTest, StopDropsEveryClientAndFreesThePort) {
     host.stop();
     EXPECT_EQ(eventsOf<ClientDisconnected>().size(), 2u);
     EXPECT_TRUE(spinUntil([&] {
-        return first->status().value() == ConnectionStatus::disconnected &&
-               second->status().value() == ConnectionStatus::disconnected;
+        return first->status().value() == ConnectionStatus::disconnected
+               && second->status().value() == ConnectionStatus::disconnected;
     }));
 
     NetworkHostTransport again({}, port, "127.0.0.1");
@@ -336,7 +360,8 @@ TEST_F(HostServerTest, StopDropsEveryClientAndFreesThePort) {
     EXPECT_TRUE(clash.start().has_value()) << "the port is taken";
 }
 
-TEST_F(HostServerTest, ConnectingWhereNothingListensFailsWithinFiveSeconds) {
+TEST_F(HostServerTest, ConnectingWhereNothingListensFailsWithinFiveSeconds)
+{
     auto client = newClient();
     QElapsedTimer elapsed;
     elapsed.start();

@@ -1,9 +1,10 @@
-#include "network/messages.h"
-#include "support/game_fixtures.h"
-
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "network/messages.h"
+#include "support/game_fixtures.h"
 
 using namespace zilofa;
 
@@ -11,11 +12,13 @@ namespace {
 
 // A small, fully visible state: the round trip of a whole game state is the models' business; here it
 // only has to travel inside a message.
-GameState smallState() {
+GameState smallState()
+{
     return fixtures::lobby({fixtures::question("q1", {30, 20})});
 }
 
-std::string thrownBy(const std::string& text) {
+std::string thrownBy(const std::string& text)
+{
     try {
         decodeHostMessage(text);
     } catch (const FormatError& e) {
@@ -35,7 +38,8 @@ struct ClientCase {
 class ClientEncoding : public ::testing::TestWithParam<ClientCase> {};
 
 // Key order is part of the wire format, so the whole text is compared.
-TEST_P(ClientEncoding, WritesTheKeysInOrderAndParsesBackToTheSameMessage) {
+TEST_P(ClientEncoding, WritesTheKeysInOrderAndParsesBackToTheSameMessage)
+{
     const ClientCase& c = GetParam();
     EXPECT_EQ(encodeClientMessage(c.message), c.json);
     const auto parsed = parseClientMessage(c.json);
@@ -76,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"type":"choice","playerId":"p-7","play":true})"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST(ClientEncoding, KeysMayComeInAnyOrder) {
+TEST(ClientEncoding, KeysMayComeInAnyOrder)
+{
     const auto parsed = parseClientMessage(R"({"atMillis":9,"playerId":"x","type":"buzz"})");
     ASSERT_TRUE(parsed.has_value());
     EXPECT_EQ(*parsed, ClientMessage(BuzzMessage{"x", 9, {}}));
@@ -91,7 +96,8 @@ struct StampCase {
 
 class Stamping : public ::testing::TestWithParam<StampCase> {};
 
-TEST_P(Stamping, AddsHostTimeToUnstampedPressesOnly) {
+TEST_P(Stamping, AddsHostTimeToUnstampedPressesOnly)
+{
     EXPECT_EQ(stampedWithHostTime(GetParam().message, GetParam().offset), GetParam().expected);
 }
 
@@ -108,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         StampCase{"OtherKindsPassThrough", ClockPing{1000}, 250, ClockPing{1000}}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST(Stamping, WithHostAtReplacesOnlyTheHostTime) {
+TEST(Stamping, WithHostAtReplacesOnlyTheHostTime)
+{
     const BuzzMessage buzz{"p", 1000, 5};
     EXPECT_EQ(buzz.withHostAt(std::nullopt), (BuzzMessage{"p", 1000, {}}));
     EXPECT_EQ((TeamBuzzMessage{TeamId::team2, 3, {}}.withHostAt(9)), (TeamBuzzMessage{TeamId::team2, 3, 9}));
@@ -121,7 +128,8 @@ struct RefusedCase {
 
 class ClientParserRefuses : public ::testing::TestWithParam<RefusedCase> {};
 
-TEST_P(ClientParserRefuses, AnythingButAnEncodedMessage) {
+TEST_P(ClientParserRefuses, AnythingButAnEncodedMessage)
+{
     EXPECT_FALSE(parseClientMessage(GetParam().text).has_value());
 }
 
@@ -172,7 +180,8 @@ struct HostCase {
 
 class HostEncoding : public ::testing::TestWithParam<HostCase> {};
 
-TEST_P(HostEncoding, WritesTheKeysInOrderAndDecodesBackWithEveryField) {
+TEST_P(HostEncoding, WritesTheKeysInOrderAndDecodesBackWithEveryField)
+{
     const HostCase& c = GetParam();
     EXPECT_EQ(encodeHostMessage(c.message), c.json);
     const HostMessage decoded = decodeHostMessage(c.json);
@@ -201,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"type":"assigned","playerId":"c1","teamId":"TEAM_1"})"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST(HostDecoding, AStateWithoutScheduleHasNeitherTime) {
+TEST(HostDecoding, AStateWithoutScheduleHasNeitherTime)
+{
     const HostMessage decoded =
         decodeHostMessage(R"({"type":"state","state":)" + smallState().toJson().dump() + R"(,"at":null})");
     const auto& update = std::get<StateUpdate>(decoded);
@@ -210,7 +220,8 @@ TEST(HostDecoding, AStateWithoutScheduleHasNeitherTime) {
     EXPECT_FALSE(update.s.has_value());
 }
 
-TEST(HostDecoding, AMaskedGameStateTravelsWhole) {
+TEST(HostDecoding, AMaskedGameStateTravelsWhole)
+{
     const GameState masked =
         fixtures::startedGame(fixtures::sixQuestions(), fixtures::sixRoundRules()).maskedForPlayers();
     const HostMessage decoded = decodeHostMessage(encodeHostMessage(StateUpdate{masked, 10, 5}));
@@ -225,7 +236,8 @@ struct FailureCase {
 
 class HostDecodingFails : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(HostDecodingFails, WithAFormatErrorOnly) {
+TEST_P(HostDecodingFails, WithAFormatErrorOnly)
+{
     const std::string message = thrownBy(GetParam().text);
     std::string expected = GetParam().expected;
     const std::string ellipsis = "…";
@@ -265,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NotJsonAtAll", "state", "[json.exception.parse_error…"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST(HostDecoding, FromJsonGuardsLikeTheTextDecoder) {
+TEST(HostDecoding, FromJsonGuardsLikeTheTextDecoder)
+{
     try {
         HostMessage::fromJson(Json{{"type", "pong"}, {"t", "x"}, {"h", 1}});
         FAIL() << "no failure";
@@ -274,7 +287,8 @@ TEST(HostDecoding, FromJsonGuardsLikeTheTextDecoder) {
     }
 }
 
-TEST(MessageEquality, IgnoresTheScheduleOfStatesAndClocksAndTheRoomOfAssignments) {
+TEST(MessageEquality, IgnoresTheScheduleOfStatesAndClocksAndTheRoomOfAssignments)
+{
     const GameState other = fixtures::lobby({fixtures::question("q2", {10})});
     EXPECT_EQ(HostMessage(StateUpdate{smallState(), 1, 2}), HostMessage(StateUpdate{smallState(), 9, 8}));
     EXPECT_EQ(HostMessage(StateUpdate{smallState(), 1, 2}), HostMessage(StateUpdate{smallState(), {}, {}}));

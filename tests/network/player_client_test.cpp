@@ -1,11 +1,12 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "core/manual_scheduler.h"
 #include "network/player_client.h"
 #include "support/game_fixtures.h"
 #include "support/memory_socket.h"
-
-#include <gtest/gtest.h>
-#include <string>
-#include <vector>
 
 using namespace zilofa;
 using fixtures::MemoryLine;
@@ -16,7 +17,8 @@ constexpr Millis start = 1'700'000'000'000;
 // The host's clock runs this far ahead of the client's in these tests.
 constexpr Millis hostAhead = 3000;
 
-GameState stateNumbered(int pot) {
+GameState stateNumbered(int pot)
+{
     GameState s = fixtures::lobby({fixtures::question("q1", {30, 20, 10})});
     s.pot = pot;
     return s;
@@ -34,18 +36,21 @@ protected:
     PlayerClient client{clock, lag, sockets.factory()};
     std::vector<std::optional<std::string>> outcomes;
 
-    ConnectDone record() {
+    ConnectDone record()
+    {
         return [this](const std::optional<std::string>& failure) { outcomes.push_back(failure); };
     }
 
-    MemoryLine& connect(ConnectOptions options = {}) {
+    MemoryLine& connect(ConnectOptions options = {})
+    {
         client.connect("192.168.1.20", "Sami", 47215, std::move(options), record());
         sockets.last().accept();
         return sockets.last();
     }
 
     // Answers the client's latest ping after `roundTrip` ms, as a host `hostAhead` ahead would.
-    void pong(MemoryLine& line, Millis roundTrip = 20) {
+    void pong(MemoryLine& line, Millis roundTrip = 20)
+    {
         const Millis t = line.messagesOf<ClockPing>().back().t;
         clock.advance(roundTrip / 2);
         const Millis h = clock.now() + hostAhead;
@@ -55,7 +60,8 @@ protected:
 
     Millis hostNow() const { return clock.now() + hostAhead; }
 
-    void warmUpFrames(Millis lead) {
+    void warmUpFrames(Millis lead)
+    {
         for (int i = 0; i < 3; ++i) {
             lag.shown();
             clock.advance(lead);
@@ -64,7 +70,8 @@ protected:
     }
 };
 
-TEST_F(PlayerClientTest, ConnectOpensTheHostsUrlJoinsAndPings) {
+TEST_F(PlayerClientTest, ConnectOpensTheHostsUrlJoinsAndPings)
+{
     std::vector<ConnectionStatus> statuses;
     auto watch = client.status().listen([&] { statuses.push_back(client.status().value()); });
 
@@ -88,12 +95,12 @@ TEST_F(PlayerClientTest, ConnectOpensTheHostsUrlJoinsAndPings) {
     EXPECT_EQ(sent[1], ClientMessage(ClockPing{start}));
 }
 
-TEST_F(PlayerClientTest, PingsTenTimesInTheFirstTwoSecondsThenEveryFive) {
+TEST_F(PlayerClientTest, PingsTenTimesInTheFirstTwoSecondsThenEveryFive)
+{
     MemoryLine& line = connect();
     clock.advance(10'000);
     std::vector<Millis> times;
-    for (const auto& ping : line.messagesOf<ClockPing>())
-        times.push_back(ping.t - start);
+    for (const auto& ping : line.messagesOf<ClockPing>()) times.push_back(ping.t - start);
     EXPECT_EQ(times, (std::vector<Millis>{0, 200, 400, 600, 800, 1000, 1200, 1400, 1600, 1800, 6800}));
 
     line.drop();
@@ -101,14 +108,16 @@ TEST_F(PlayerClientTest, PingsTenTimesInTheFirstTwoSecondsThenEveryFive) {
     EXPECT_EQ(line.messagesOf<ClockPing>().size(), times.size()) << "no pings once the connection dropped";
 }
 
-TEST_F(PlayerClientTest, AFailedConnectReportsDisconnectedAndTheFailure) {
+TEST_F(PlayerClientTest, AFailedConnectReportsDisconnectedAndTheFailure)
+{
     client.connect("192.168.1.20", "Sami", 47215, {}, record());
     sockets.last().refuse("Connection refused");
     EXPECT_EQ(client.status().value(), ConnectionStatus::disconnected);
     EXPECT_EQ(outcomes, (std::vector<std::optional<std::string>>{"Connection refused"}));
 }
 
-TEST_F(PlayerClientTest, AConnectThatHangsFailsAfterFiveSecondsAndItsLateSocketIsClosed) {
+TEST_F(PlayerClientTest, AConnectThatHangsFailsAfterFiveSecondsAndItsLateSocketIsClosed)
+{
     client.connect("10.9.9.9", "Sami", 47215, {}, record());
     MemoryLine& line = sockets.last();
     clock.advance(4999);
@@ -125,7 +134,8 @@ TEST_F(PlayerClientTest, AConnectThatHangsFailsAfterFiveSecondsAndItsLateSocketI
     EXPECT_EQ(outcomes.size(), 1u);
 }
 
-TEST_F(PlayerClientTest, AScheduledStateShowsAtItsDueTimeLessTheFrameLeadWhileTheLiveStateChangesAtOnce) {
+TEST_F(PlayerClientTest, AScheduledStateShowsAtItsDueTimeLessTheFrameLeadWhileTheLiveStateChangesAtOnce)
+{
     warmUpFrames(16);
     MemoryLine& line = connect();
     pong(line);
@@ -142,7 +152,8 @@ TEST_F(PlayerClientTest, AScheduledStateShowsAtItsDueTimeLessTheFrameLeadWhileTh
     EXPECT_EQ(client.state().value(), next);
 }
 
-TEST_F(PlayerClientTest, AnEarlierDueTimeNeverOvertakesAStateQueuedBeforeIt) {
+TEST_F(PlayerClientTest, AnEarlierDueTimeNeverOvertakesAStateQueuedBeforeIt)
+{
     MemoryLine& line = connect();
     pong(line);
     std::vector<int> shown;
@@ -157,14 +168,16 @@ TEST_F(PlayerClientTest, AnEarlierDueTimeNeverOvertakesAStateQueuedBeforeIt) {
     EXPECT_EQ(shown, (std::vector{1, 2}));
 }
 
-TEST_F(PlayerClientTest, BeforeTheFirstPongStatesShowOnArrival) {
+TEST_F(PlayerClientTest, BeforeTheFirstPongStatesShowOnArrival)
+{
     MemoryLine& line = connect();
     line.deliver(StateUpdate{stateNumbered(5), hostNow() + 800, hostNow()});
     EXPECT_EQ(client.state().value(), stateNumbered(5));
     EXPECT_TRUE(line.messagesOf<ShowNeedReport>().empty()) << "no need without an offset";
 }
 
-TEST_F(PlayerClientTest, ClockUpdatesChangeOnlyTheCountdownsAndNeverCreateAState) {
+TEST_F(PlayerClientTest, ClockUpdatesChangeOnlyTheCountdownsAndNeverCreateAState)
+{
     MemoryLine& line = connect();
     line.deliver(ClockUpdate{9, 0, {}, {}});
     EXPECT_EQ(client.state().value(), std::nullopt);
@@ -184,7 +197,8 @@ TEST_F(PlayerClientTest, ClockUpdatesChangeOnlyTheCountdownsAndNeverCreateAState
     EXPECT_EQ(client.state().value(), expected);
 }
 
-TEST_F(PlayerClientTest, CatchUpsCountConnectionsNotMessages) {
+TEST_F(PlayerClientTest, CatchUpsCountConnectionsNotMessages)
+{
     MemoryLine& first = connect();
     EXPECT_EQ(client.catchUps().value(), 0);
     first.deliver(StateUpdate{stateNumbered(1), {}, {}});
@@ -202,7 +216,8 @@ TEST_F(PlayerClientTest, CatchUpsCountConnectionsNotMessages) {
     EXPECT_EQ(client.state().value()->pot, 4);
 }
 
-TEST_F(PlayerClientTest, EventsOfAReplacedConnectionChangeNothing) {
+TEST_F(PlayerClientTest, EventsOfAReplacedConnectionChangeNothing)
+{
     MemoryLine& first = connect();
     pong(first);
     first.deliver(StateUpdate{stateNumbered(1), hostNow() + 400, hostNow()});
@@ -223,7 +238,8 @@ TEST_F(PlayerClientTest, EventsOfAReplacedConnectionChangeNothing) {
     EXPECT_EQ(client.state().value(), std::nullopt) << "the old connection's queued state was dropped";
 }
 
-TEST_F(PlayerClientTest, ReportsItsNeedWhenItMovesByTwentyOrMore) {
+TEST_F(PlayerClientTest, ReportsItsNeedWhenItMovesByTwentyOrMore)
+{
     warmUpFrames(16);
     MemoryLine& line = connect();
     pong(line);
@@ -235,12 +251,12 @@ TEST_F(PlayerClientTest, ReportsItsNeedWhenItMovesByTwentyOrMore) {
     arriving(60); // 56, within 20 of 46
     arriving(80); // 76: reported
     std::vector<Millis> reports;
-    for (const auto& r : line.messagesOf<ShowNeedReport>())
-        reports.push_back(r.ms);
+    for (const auto& r : line.messagesOf<ShowNeedReport>()) reports.push_back(r.ms);
     EXPECT_EQ(reports, (std::vector<Millis>{46, 76}));
 }
 
-TEST_F(PlayerClientTest, PressesAreStampedWithHostTimeOnceTheOffsetIsKnown) {
+TEST_F(PlayerClientTest, PressesAreStampedWithHostTimeOnceTheOffsetIsKnown)
+{
     MemoryLine& line = connect();
     client.send(BuzzMessage{"p", 1000, {}});
     pong(line);
@@ -253,7 +269,8 @@ TEST_F(PlayerClientTest, PressesAreStampedWithHostTimeOnceTheOffsetIsKnown) {
     EXPECT_EQ(line.messagesOf<TeamBuzzMessage>().at(0).hostAt, 2000 + hostAhead);
 }
 
-TEST_F(PlayerClientTest, TakesAssignmentsAndRejectionsAndIgnoresWhatItCannotRead) {
+TEST_F(PlayerClientTest, TakesAssignmentsAndRejectionsAndIgnoresWhatItCannotRead)
+{
     MemoryLine& line = connect();
     line.deliver(Assigned{"c-1", TeamId::team2, "room-token"});
     EXPECT_EQ(client.playerId().value(), "c-1");
@@ -269,7 +286,8 @@ TEST_F(PlayerClientTest, TakesAssignmentsAndRejectionsAndIgnoresWhatItCannotRead
     EXPECT_EQ(client.rejection().value(), std::string(rejection::kicked));
 }
 
-TEST_F(PlayerClientTest, ADroppedConnectionStaysCurrentSoSendsFailSilently) {
+TEST_F(PlayerClientTest, ADroppedConnectionStaysCurrentSoSendsFailSilently)
+{
     MemoryLine& line = connect();
     line.drop();
     EXPECT_EQ(client.status().value(), ConnectionStatus::disconnected);
@@ -278,7 +296,8 @@ TEST_F(PlayerClientTest, ADroppedConnectionStaysCurrentSoSendsFailSilently) {
     EXPECT_TRUE(line.messagesOf<ChooseMessage>().empty());
 }
 
-TEST_F(PlayerClientTest, RejoinReusesTheRoomAndTheAssignedPlayer) {
+TEST_F(PlayerClientTest, RejoinReusesTheRoomAndTheAssignedPlayer)
+{
     MemoryLine& first = connect(ConnectOptions{}.withAvatar({1, 2, 3}).withRole(ClientRole::display));
     first.deliver(Assigned{"c-1", TeamId::team1, {}});
     first.drop();
@@ -291,7 +310,8 @@ TEST_F(PlayerClientTest, RejoinReusesTheRoomAndTheAssignedPlayer) {
               (JoinMessage{"Sami", TeamId::team1, "c-1", {1, 2, 3}, ClientRole::display, {}}));
 }
 
-TEST_F(PlayerClientTest, RejoinFailsBeforeAFirstConnectAndAfterLeaving) {
+TEST_F(PlayerClientTest, RejoinFailsBeforeAFirstConnectAndAfterLeaving)
+{
     client.rejoin(record());
     connect();
     client.leave();
@@ -301,7 +321,8 @@ TEST_F(PlayerClientTest, RejoinFailsBeforeAFirstConnectAndAfterLeaving) {
     EXPECT_EQ(sockets.count(), 1u);
 }
 
-TEST_F(PlayerClientTest, DisconnectAndLeave) {
+TEST_F(PlayerClientTest, DisconnectAndLeave)
+{
     MemoryLine& line = connect();
     line.deliver(Assigned{"c-1", TeamId::team2, {}});
     pong(line);
@@ -323,7 +344,8 @@ TEST_F(PlayerClientTest, DisconnectAndLeave) {
     EXPECT_EQ(client.teamId().value(), std::nullopt);
 }
 
-TEST_F(PlayerClientTest, ConnectingAgainKeepsTheShownStateOnlyForAKnownPlayer) {
+TEST_F(PlayerClientTest, ConnectingAgainKeepsTheShownStateOnlyForAKnownPlayer)
+{
     MemoryLine& line = connect();
     line.deliver(StateUpdate{stateNumbered(7), {}, {}});
     line.deliver(Rejected{"x"});
@@ -338,7 +360,8 @@ TEST_F(PlayerClientTest, ConnectingAgainKeepsTheShownStateOnlyForAKnownPlayer) {
     EXPECT_EQ(client.liveState().value(), std::nullopt);
 }
 
-TEST_F(PlayerClientTest, AnAttemptOvertakenByDisconnectOrAnotherConnectFailsAndStaysClosed) {
+TEST_F(PlayerClientTest, AnAttemptOvertakenByDisconnectOrAnotherConnectFailsAndStaysClosed)
+{
     client.connect("192.168.1.20", "Sami", 47215, {}, record());
     MemoryLine& first = sockets.last();
     client.connect("192.168.1.21", "Sami", 47215, {}, record());
@@ -359,7 +382,8 @@ TEST_F(PlayerClientTest, AnAttemptOvertakenByDisconnectOrAnotherConnectFailsAndS
     EXPECT_EQ(outcomes.size(), 2u) << "no time-out for attempts already given up";
 }
 
-TEST_F(PlayerClientTest, ReplacedSocketsAreDestroyedOnTheNextTurnOfTheLoop) {
+TEST_F(PlayerClientTest, ReplacedSocketsAreDestroyedOnTheNextTurnOfTheLoop)
+{
     MemoryLine& first = connect();
     connect();
     EXPECT_NE(first.socket, nullptr);

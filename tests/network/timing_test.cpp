@@ -1,13 +1,14 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "core/manual_scheduler.h"
 #include "network/clock_sync.h"
 #include "network/frame_lag.h"
 #include "network/show_queue.h"
 #include "network/show_timing.h"
-
-#include <gtest/gtest.h>
-#include <memory>
-#include <string>
-#include <vector>
 
 using namespace zilofa;
 
@@ -21,11 +22,13 @@ struct Exchange {
 };
 
 // A ping sent at t, answered by the host at its clock h, received after the round trip.
-void exchange(ClockSync& sync, Millis t, Exchange e) {
+void exchange(ClockSync& sync, Millis t, Exchange e)
+{
     sync.onPong(t, t + e.roundTrip, t + e.roundTrip / 2 + e.skew);
 }
 
-TEST(ClockSync, KeepsTheOffsetOfTheFastestExchangeAndLetsAnEquallyFastOneReplaceIt) {
+TEST(ClockSync, KeepsTheOffsetOfTheFastestExchangeAndLetsAnEquallyFastOneReplaceIt)
+{
     ClockSync sync;
     EXPECT_FALSE(sync.offset().has_value());
 
@@ -48,7 +51,8 @@ TEST(ClockSync, KeepsTheOffsetOfTheFastestExchangeAndLetsAnEquallyFastOneReplace
     EXPECT_EQ(sync.bestRoundTrip(), 40);
 }
 
-TEST(ClockSync, IgnoresImpossibleAndUselessRoundTrips) {
+TEST(ClockSync, IgnoresImpossibleAndUselessRoundTrips)
+{
     const struct {
         const char* name;
         Millis t, now;
@@ -66,7 +70,8 @@ TEST(ClockSync, IgnoresImpossibleAndUselessRoundTrips) {
     }
 }
 
-TEST(ClockSync, HalvesOddRoundTripsDownwardAndForgetsEverythingOnReset) {
+TEST(ClockSync, HalvesOddRoundTripsDownwardAndForgetsEverythingOnReset)
+{
     ClockSync sync;
     sync.onPong(1000, 1041, 2000); // round trip 41: the host answered at our 1020
     EXPECT_EQ(sync.offset(), 980);
@@ -87,25 +92,28 @@ struct FakeScreen {
     Millis now = 0;
     std::vector<std::function<void()>> pending;
 
-    FrameLag lag() {
+    FrameLag lag()
+    {
         return FrameLag([this] { return now; },
                         [this](std::function<void()> presented) { pending.push_back(std::move(presented)); });
     }
-    void present() {
+    void present()
+    {
         auto frames = std::move(pending);
         pending.clear();
-        for (auto& f : frames)
-            f();
+        for (auto& f : frames) f();
     }
 };
 
-void sample(FakeScreen& screen, FrameLag& lag, Millis ms) {
+void sample(FakeScreen& screen, FrameLag& lag, Millis ms)
+{
     lag.shown();
     screen.now += ms;
     screen.present();
 }
 
-TEST(FrameLag, LeadIsTheUpperMedianClampedTo120) {
+TEST(FrameLag, LeadIsTheUpperMedianClampedTo120)
+{
     const struct {
         const char* name;
         std::vector<Millis> samples;
@@ -120,14 +128,14 @@ TEST(FrameLag, LeadIsTheUpperMedianClampedTo120) {
     for (const auto& c : cases) {
         FakeScreen screen;
         FrameLag lag = screen.lag();
-        for (Millis ms : c.samples)
-            sample(screen, lag, ms);
+        for (Millis ms : c.samples) sample(screen, lag, ms);
         EXPECT_EQ(lag.lead(), c.lead) << c.name;
         EXPECT_EQ(lag.samples().size(), c.samples.size()) << c.name;
     }
 }
 
-TEST(FrameLag, DropsSamplesOutsideASecondAndKeepsTheLatestFifteen) {
+TEST(FrameLag, DropsSamplesOutsideASecondAndKeepsTheLatestFifteen)
+{
     FakeScreen screen;
     FrameLag lag = screen.lag();
     sample(screen, lag, 1001);
@@ -137,15 +145,15 @@ TEST(FrameLag, DropsSamplesOutsideASecondAndKeepsTheLatestFifteen) {
     EXPECT_TRUE(lag.samples().empty());
 
     sample(screen, lag, 1000);
-    for (Millis ms = 1; ms <= 15; ++ms)
-        sample(screen, lag, ms);
+    for (Millis ms = 1; ms <= 15; ++ms) sample(screen, lag, ms);
     const auto kept = lag.samples();
     ASSERT_EQ(kept.size(), 15u);
     EXPECT_EQ(kept.front(), 1);
     EXPECT_EQ(kept.back(), 15);
 }
 
-TEST(FrameLag, OutstandingShowsEachAddTheirOwnSample) {
+TEST(FrameLag, OutstandingShowsEachAddTheirOwnSample)
+{
     FakeScreen screen;
     FrameLag lag = screen.lag();
     lag.shown();
@@ -156,7 +164,8 @@ TEST(FrameLag, OutstandingShowsEachAddTheirOwnSample) {
     EXPECT_EQ(lag.samples(), (std::deque<Millis>{16, 6}));
 }
 
-TEST(FrameLag, WithoutAScreenOrAfterItIsGoneNothingHappens) {
+TEST(FrameLag, WithoutAScreenOrAfterItIsGoneNothingHappens)
+{
     FrameLag headless;
     headless.shown();
     EXPECT_EQ(headless.lead(), 0);
@@ -173,7 +182,8 @@ TEST(FrameLag, WithoutAScreenOrAfterItIsGoneNothingHappens) {
 
 // ---- ShowNeed ----
 
-TEST(ShowNeed, ValueIgnoresOneOutlier) {
+TEST(ShowNeed, ValueIgnoresOneOutlier)
+{
     const struct {
         const char* name;
         std::vector<Millis> samples;
@@ -187,26 +197,25 @@ TEST(ShowNeed, ValueIgnoresOneOutlier) {
     };
     for (const auto& c : cases) {
         ShowNeed need;
-        for (Millis ms : c.samples)
-            need.add(ms);
+        for (Millis ms : c.samples) need.add(ms);
         EXPECT_EQ(need.value(), c.value) << c.name;
     }
 }
 
-TEST(ShowNeed, KeepsTheLatestTwentySamples) {
+TEST(ShowNeed, KeepsTheLatestTwentySamples)
+{
     ShowNeed need;
     need.add(900);
     need.add(800);
-    for (int i = 0; i < 19; ++i)
-        need.add(10);
+    for (int i = 0; i < 19; ++i) need.add(10);
     EXPECT_EQ(need.value(), 10); // 900 fell out, 800 is the one outlier ignored
 }
 
-TEST(ShowNeed, ReportsOnlyChangesOfTwentyOrMore) {
+TEST(ShowNeed, ReportsOnlyChangesOfTwentyOrMore)
+{
     ShowNeed need;
     EXPECT_EQ(need.report(), std::nullopt);
-    for (Millis ms : {10, 90, 40})
-        need.add(ms);
+    for (Millis ms : {10, 90, 40}) need.add(ms);
     EXPECT_EQ(need.report(), 40);
     EXPECT_EQ(need.report(), std::nullopt) << "unchanged";
 
@@ -225,8 +234,7 @@ TEST(ShowNeed, ReportsOnlyChangesOfTwentyOrMore) {
          40},
     };
     for (const auto& step : steps) {
-        for (Millis ms : step.add)
-            need.add(ms);
+        for (Millis ms : step.add) need.add(ms);
         EXPECT_EQ(need.report(), step.report) << step.name;
     }
 
@@ -238,7 +246,8 @@ TEST(ShowNeed, ReportsOnlyChangesOfTwentyOrMore) {
 
 // ---- ShowDelayPlanner ----
 
-TEST(ShowDelayPlanner, RisesAtOnceAndFallsTwentyAtATimeDownToTheBase) {
+TEST(ShowDelayPlanner, RisesAtOnceAndFallsTwentyAtATimeDownToTheBase)
+{
     ShowDelayPlanner planner(400, 1000);
     EXPECT_EQ(planner.next(), 400);
     planner.report("a", 100);
@@ -247,12 +256,12 @@ TEST(ShowDelayPlanner, RisesAtOnceAndFallsTwentyAtATimeDownToTheBase) {
     planner.forget("b");
 
     std::vector<Millis> descent;
-    for (int i = 0; i < 10; ++i)
-        descent.push_back(planner.next());
+    for (int i = 0; i < 10; ++i) descent.push_back(planner.next());
     EXPECT_EQ(descent, (std::vector<Millis>{540, 520, 500, 480, 460, 440, 420, 400, 400, 400}));
 }
 
-TEST(ShowDelayPlanner, StaysBetweenTheBaseAndTheMaximum) {
+TEST(ShowDelayPlanner, StaysBetweenTheBaseAndTheMaximum)
+{
     const struct {
         const char* name;
         Millis base, maximum, need;
@@ -273,7 +282,8 @@ TEST(ShowDelayPlanner, StaysBetweenTheBaseAndTheMaximum) {
     }
 }
 
-TEST(ShowDelayPlanner, ClearForgetsNeedsAndTheLastLead) {
+TEST(ShowDelayPlanner, ClearForgetsNeedsAndTheLastLead)
+{
     ShowDelayPlanner planner(400, 1000);
     planner.report("a", 900);
     EXPECT_EQ(planner.next(), 960);
@@ -292,20 +302,21 @@ protected:
     std::vector<std::string> log;
     ShowQueue queue{clock, [this] { return lead; }, [this] { log.push_back("shown"); }};
 
-    std::function<void()> note(std::string what) {
+    std::function<void()> note(std::string what)
+    {
         return [this, what] { log.push_back(what + "@" + std::to_string(clock.now())); };
     }
 };
 
-TEST_F(ShowQueueTest, RunsEachEntryAtItsDueTimeInTheOrderAdded) {
+TEST_F(ShowQueueTest, RunsEachEntryAtItsDueTimeInTheOrderAdded)
+{
     const struct {
         const char* name;
         std::optional<Millis> at;
     } entries[] = {
         {"now", std::nullopt}, {"later", 10'500}, {"earlier", 10'100}, {"past", 9'000}, {"last", 10'700},
     };
-    for (const auto& e : entries)
-        queue.add(e.at, note(e.name));
+    for (const auto& e : entries) queue.add(e.at, note(e.name));
     EXPECT_EQ(log, (std::vector<std::string>{"now@10000", "shown"})) << "due now runs at once";
 
     clock.advance(1000);
@@ -314,7 +325,8 @@ TEST_F(ShowQueueTest, RunsEachEntryAtItsDueTimeInTheOrderAdded) {
     EXPECT_TRUE(queue.isEmpty());
 }
 
-TEST_F(ShowQueueTest, RunsLeadMillisecondsEarlyAsTheLeadIsAtPumpTime) {
+TEST_F(ShowQueueTest, RunsLeadMillisecondsEarlyAsTheLeadIsAtPumpTime)
+{
     lead = 30;
     queue.add(10'500, note("a"));
     clock.advance(469);
@@ -327,7 +339,8 @@ TEST_F(ShowQueueTest, RunsLeadMillisecondsEarlyAsTheLeadIsAtPumpTime) {
     EXPECT_EQ(log.at(2), "b@10470");
 }
 
-TEST_F(ShowQueueTest, AnEntryIsNeverDueBeforeOneAddedEarlierEvenWhenThatOneRanEarly) {
+TEST_F(ShowQueueTest, AnEntryIsNeverDueBeforeOneAddedEarlierEvenWhenThatOneRanEarly)
+{
     lead = 100;
     queue.add(10'500, note("a"));
     clock.advance(400);
@@ -342,7 +355,8 @@ TEST_F(ShowQueueTest, AnEntryIsNeverDueBeforeOneAddedEarlierEvenWhenThatOneRanEa
     EXPECT_EQ(log.at(2), "b@10500");
 }
 
-TEST_F(ShowQueueTest, ClearDropsPendingEntriesAndTheOrderingFloor) {
+TEST_F(ShowQueueTest, ClearDropsPendingEntriesAndTheOrderingFloor)
+{
     queue.add(12'000, note("dropped"));
     queue.clear();
     queue.add(10'100, note("fresh"));
@@ -350,7 +364,8 @@ TEST_F(ShowQueueTest, ClearDropsPendingEntriesAndTheOrderingFloor) {
     EXPECT_EQ(log, (std::vector<std::string>{"fresh@10100", "shown"}));
 }
 
-TEST_F(ShowQueueTest, ActionsMayAddClearOrDestroyTheQueue) {
+TEST_F(ShowQueueTest, ActionsMayAddClearOrDestroyTheQueue)
+{
     queue.add(10'100, [this] {
         log.push_back("first");
         queue.add(std::nullopt, note("added-inside")); // due now, but after its adder

@@ -14,5 +14,6 @@ TEST(QtResourceAssets, BundledBanksOpenFromTheResources)
     EXPECT_GT(know->size(), 28u);
 
     QuestionBank bank(assets);
-    for (const auto& category : questionCategories) EXPECT_FALSE(bank.loadCategory(category.id).empty()) << category.id;
+    for (const auto& category : questionCategories)
+        EXPECT_FALSE(bank.loadCategory(category.id).empty()) << category.id;
 }

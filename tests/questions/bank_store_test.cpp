@@ -1,8 +1,7 @@
 #include <fstream>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/atomic_file.h"
 #include "core/iso_time.h"
@@ -13,14 +12,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string goodBank = R"([{"id":"q1","text":"اذكر شي","answers":[{"text":"أ","points":30},{"text":"ب","points":20}]},
+const std::string goodBank =
+    R"([{"id":"q1","text":"اذكر شي","answers":[{"text":"أ","points":30},{"text":"ب","points":20}]},
 {"text":"سؤال تاني","answers":[{"text":"ج","points":10},{"text":"د","points":5}]}])";
 
 fs::path freshDirectory()
 {
     const fs::path dir = fs::temp_directory_path()
-        / ("zilofa-bank-store-" + std::to_string(::getpid()) + "-"
-           + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                         / ("zilofa-bank-store-" + std::to_string(::getpid()) + "-"
+                            + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -144,9 +144,12 @@ TEST_F(BankStoreTest, TheThreeLedgerFormsAreRead)
     };
     const Case cases[] = {
         {"bare array", R"(["q1", 7, "q2"])", {"q1", "q2"}, {}},
-        {"texts without times", R"({"ids":["q9"],"texts":["اذكر شي", 3]})", {"q9"},
+        {"texts without times",
+         R"({"ids":["q9"],"texts":["اذكر شي", 3]})",
+         {"q9"},
          {{{"اذكر شي", BankStore::legacyAskedAt}}, std::nullopt}},
-        {"current form", R"({"v":3,"ids":["a"],"asked":{"f1":"2026-03-01T10:00:00+02:00","f2":"garbage","f3":4},"texts":["ignored"],"resetAt":"2026-02-01T00:00:00Z"})",
+        {"current form",
+         R"({"v":3,"ids":["a"],"asked":{"f1":"2026-03-01T10:00:00+02:00","f2":"garbage","f3":4},"texts":["ignored"],"resetAt":"2026-02-01T00:00:00Z"})",
          {"a"},
          {{{"f1", iso("2026-03-01T08:00:00Z")}}, iso("2026-02-01T00:00:00Z")}},
         {"damaged", "{\"ids\":[", {}, {}},
@@ -197,7 +200,8 @@ TEST_F(BankStoreTest, ResetsDecideWhetherLocalIdsSurvive)
         ReadLedger incoming = incomingAsked;
         incoming.resetAt = c.incomingReset;
         store.replaceReadLedger(incoming);
-        const std::set<std::string> expectedIds = c.idsKept ? std::set<std::string>{"q1", "q2"} : std::set<std::string>{};
+        const std::set<std::string> expectedIds =
+            c.idsKept ? std::set<std::string>{"q1", "q2"} : std::set<std::string>{};
         EXPECT_EQ(store.readQuestionIds(), expectedIds) << c.name;
         EXPECT_EQ(store.readLedger(), incoming) << c.name;
     }

@@ -48,18 +48,21 @@ TEST(BankParse, FaultsGiveTheirMessages)
         {"missing text", R"([{"answers":[]}])", notJson + "question text must be a string"},
         {"numeric id", one(R"(,"id":3)"), notJson + "question id must be a string"},
         {"list category", one(R"(,"category":[])"), notJson + "question category must be a string"},
-        {"isreaded not boolean", one(R"(,"isreaded":"yes")"), notJson + "question isreaded must be a boolean"},
+        {"isreaded not boolean", one(R"(,"isreaded":"yes")"),
+         notJson + "question isreaded must be a boolean"},
         {"isRead not boolean", one(R"(,"isRead":1)"), notJson + "question isRead must be a boolean"},
         {"answers not a list", R"([{"text":"س","answers":{}}])", notJson + "question answers must be a list"},
         {"answer not an object", R"([{"text":"س","answers":["a"]}])", notJson + "answer must be an object"},
-        {"answer text missing", R"([{"text":"س","answers":[{"points":1}]}])", notJson + "answer text must be a string"},
+        {"answer text missing", R"([{"text":"س","answers":[{"points":1}]}])",
+         notJson + "answer text must be a string"},
         {"fractional points", R"([{"text":"س","answers":[{"text":"a","points":12.5}]}])",
          notJson + "answer points must be an integer"},
         {"huge points", R"([{"text":"س","answers":[{"text":"a","points":99999999999}]}])",
          notJson + "answer points must be an integer"},
         {"types are checked before content", R"([{"text":" ","answers":[]},{"text":5}])",
          notJson + "question text must be a string"},
-        {"blank text", R"([{"text":"س","answers":[{"text":"a","points":1},{"text":"b","points":1}]},{"text":"  ","answers":[]}])",
+        {"blank text",
+         R"([{"text":"س","answers":[{"text":"a","points":1},{"text":"b","points":1}]},{"text":"  ","answers":[]}])",
          "السؤال رقم 2 بدون نص"},
         {"one answer", R"([{"text":"س","answers":[{"text":"a","points":1}]}])",
          "السؤال رقم 1 لازم يكون فيه 2 أجوبة عالأقل"},
@@ -78,7 +81,8 @@ TEST(BankParse, FaultsGiveTheirMessages)
     for (const auto& c : cases) EXPECT_EQ(failureOf(c.text), c.message) << c.name;
 
     // Syntax errors and broken text carry the parser's own message after the prefix.
-    for (const std::string& broken : {std::string(""), std::string("[{"), std::string("[\"\xff\"]"), std::string("nul")}) {
+    for (const std::string& broken :
+         {std::string(""), std::string("[{"), std::string("[\"\xff\"]"), std::string("nul")}) {
         const std::string message = failureOf(broken);
         EXPECT_EQ(message.rfind(notJson, 0), 0u) << message;
         EXPECT_GT(message.size(), notJson.size()) << message;
@@ -122,9 +126,9 @@ TEST(BankFingerprint, SpellingVariantsMeetAndDifferentQuestionsDoNot)
     const std::string base = questionFingerprint("اذكر اكلة بيحبها الاطفال");
     EXPECT_EQ(base, "اذكر اكله بيحبها الاطفال");
     const std::string same[] = {
-        "اذكر أكلة بيحبها الأطفال؟",         // hamzas, ta marbuta, question mark
+        "اذكر أكلة بيحبها الأطفال؟",      // hamzas, ta marbuta, question mark
         "  اذْكُرْ أكلة بيحبّها الأطفال !! ", // diacritics, shadda, punctuation, spaces
-        "اذكر إكلة بيحبها الأطفـــال",        // another alef, tatweel
+        "اذكر إكلة بيحبها الأطفـــال",    // another alef, tatweel
         "اذكر آكلة بيحبها الاطفال\n",
     };
     for (const auto& text : same) EXPECT_EQ(questionFingerprint(text), base) << text;
@@ -207,8 +211,9 @@ TEST(BankPicking, ReplacementTriesPreferredUnreadFirst)
 // exception: random cuts and byte changes of a good bank, and JSON of other shapes.
 TEST(BankParse, AnyTextGivesAResult)
 {
-    const std::string good = R"([{"id":"a","text":"اذكر شي","text_en":"x","category":"c","isRead":false,)"
-                             R"("answers":[{"text":"أ","points":30,"text_en":"a"},{"text":"ب","points":20}]}])";
+    const std::string good =
+        R"([{"id":"a","text":"اذكر شي","text_en":"x","category":"c","isRead":false,)"
+        R"("answers":[{"text":"أ","points":30,"text_en":"a"},{"text":"ب","points":20}]}])";
     std::mt19937 random(7);
     const char noise[] = {'[', ']', '{', '}', '"', ':', ',', '0', '-', 'x', '\xd8', '\xff', '\0', ' '};
     int successes = 0;
@@ -231,6 +236,7 @@ TEST(BankParse, AnyTextGivesAResult)
             ++successes;
     }
     EXPECT_GT(successes, 0) << "some edits (inside strings) keep the bank valid";
-    for (const char* other : {"null", "true", "3", "\"text\"", "[[]]", "[{}]", "[null]", R"([{"text":"a","answers":null}])"})
+    for (const char* other :
+         {"null", "true", "3", "\"text\"", "[[]]", "[{}]", "[null]", R"([{"text":"a","answers":null}])"})
         EXPECT_TRUE(std::holds_alternative<BankFailure>(QuestionBank::parse(other))) << other;
 }

@@ -3,9 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "game/models.h"
 
@@ -33,16 +32,17 @@ TEST(CheckBanks, ReportsEveryKindOfBreach)
 
     Json geo = Json::parse(slurp(dir / "geo.json"));
     Json know = Json::parse(slurp(dir / "know.json"));
-    geo[0]["text"] = know[3]["text"];                             // the same question twice
-    geo[1]["answers"][1]["points"] = 90;                          // points rise, total too high
-    geo[2]["answers"][0]["text"] = "جواب من أربع كلمات";          // four words
-    geo[3]["answers"][1]["text"] = geo[3]["answers"][0]["text"];  // repeated answer
-    geo[4].erase("text_en");                                      // no gloss
+    geo[0]["text"] = know[3]["text"];                            // the same question twice
+    geo[1]["answers"][1]["points"] = 90;                         // points rise, total too high
+    geo[2]["answers"][0]["text"] = "جواب من أربع كلمات";         // four words
+    geo[3]["answers"][1]["text"] = geo[3]["answers"][0]["text"]; // repeated answer
+    geo[4].erase("text_en");                                     // no gloss
     std::ofstream(dir / "geo.json") << geo.dump(2);
     fs::remove(dir / "home.json");
 
     const fs::path log = dir / "log.txt";
-    const std::string command = std::string(ZILOFA_CHECK_TOOL) + " " + dir.string() + " > " + log.string() + " 2>&1";
+    const std::string command =
+        std::string(ZILOFA_CHECK_TOOL) + " " + dir.string() + " > " + log.string() + " 2>&1";
     EXPECT_NE(std::system(command.c_str()), 0);
     const std::string out = slurp(log);
     for (const char* expected : {"same question as know", "points rise", "total", "longer than three words",

@@ -2,9 +2,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "questions/bank.h"
 #include "questions/bank_seal.h"
@@ -40,10 +39,11 @@ TEST(SealedBanks, AFixtureRoundTripsThroughTheSealingProgram)
     fs::remove_all(root);
     fs::create_directories(root / "assets/questions");
     const fs::path source = root / "mini.json";
-    std::ofstream(source) << R"([{"id":"m1","text":"اذكر لون","category":"mini","answers":[{"text":"أحمر","points":50},{"text":"أزرق","points":30}]}])";
+    std::ofstream(source)
+        << R"([{"id":"m1","text":"اذكر لون","category":"mini","answers":[{"text":"أحمر","points":50},{"text":"أزرق","points":30}]}])";
 
     const std::string seal = std::string(ZILOFA_SEAL_TOOL) + " " + source.string() + " "
-        + (root / "assets/questions/mini.bin").string();
+                             + (root / "assets/questions/mini.bin").string();
     ASSERT_EQ(std::system(seal.c_str()), 0);
 
     FolderAssetSource assets(root);
@@ -55,7 +55,7 @@ TEST(SealedBanks, AFixtureRoundTripsThroughTheSealingProgram)
     // A broken source is refused by the tool, and a missing or foreign asset by the loader.
     std::ofstream(root / "bad.json") << "[]";
     const std::string refuse = std::string(ZILOFA_SEAL_TOOL) + " " + (root / "bad.json").string() + " "
-        + (root / "assets/questions/bad.bin").string() + " 2>/dev/null";
+                               + (root / "assets/questions/bad.bin").string() + " 2>/dev/null";
     EXPECT_NE(std::system(refuse.c_str()), 0);
     EXPECT_FALSE(fs::exists(root / "assets/questions/bad.bin"));
     try {
@@ -69,7 +69,8 @@ TEST(SealedBanks, AFixtureRoundTripsThroughTheSealingProgram)
         bank.loadCategory("foreign");
         ADD_FAILURE() << "loaded a foreign bank";
     } catch (const BankLoadError& e) {
-        EXPECT_EQ(std::string(e.what()), "bundled foreign invalid: QuestionSealException: seal does not match");
+        EXPECT_EQ(std::string(e.what()),
+                  "bundled foreign invalid: QuestionSealException: seal does not match");
     }
     fs::remove_all(root);
 }

@@ -33,13 +33,12 @@ GameState withPlayers(GameState state, std::initializer_list<std::pair<std::stri
 
 GameState startedGame(std::vector<Question> questions, GameRules rules)
 {
-    GameState s = withPlayers(lobby(std::move(questions), std::move(rules)),
-                              {{"a1", TeamId::team1},
-                               {"b1", TeamId::team2},
-                               {"a2", TeamId::team1},
-                               {"b2", TeamId::team2},
-                               {"a3", TeamId::team1},
-                               {"b3", TeamId::team2}});
+    GameState s = withPlayers(lobby(std::move(questions), std::move(rules)), {{"a1", TeamId::team1},
+                                                                              {"b1", TeamId::team2},
+                                                                              {"a2", TeamId::team1},
+                                                                              {"b2", TeamId::team2},
+                                                                              {"a3", TeamId::team1},
+                                                                              {"b3", TeamId::team2}});
     return nextState(s, StartGame{});
 }
 
@@ -52,9 +51,9 @@ GameState play(GameState state, std::initializer_list<GameEvent> events)
 
 std::vector<Question> sixQuestions()
 {
-    return {question("q1", {40, 25, 15, 10, 5}), question("q2", {35, 30, 20, 10}),
+    return {question("q1", {40, 25, 15, 10, 5}),  question("q2", {35, 30, 20, 10}),
             question("q3", {30, 25, 20, 15, 10}), question("q4", {50, 20, 15, 10}),
-            question("q5", {45, 25, 15, 10, 5}), question("q6", {38, 30, 22, 10})};
+            question("q5", {45, 25, 15, 10, 5}),  question("q6", {38, 30, 22, 10})};
 }
 
 GameRules sixRoundRules()

@@ -40,8 +40,7 @@ class Driver {
 public:
     explicit Driver(GameState state)
         : m_engine(std::move(state))
-    {
-    }
+    {}
 
     const GameState& state() const { return m_engine.state(); }
     const GameState& apply(const GameEvent& e)

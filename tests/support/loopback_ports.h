@@ -2,7 +2,6 @@
 
 #include <QHostAddress>
 #include <QUdpSocket>
-
 #include <memory>
 #include <vector>
 

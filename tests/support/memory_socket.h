@@ -1,12 +1,12 @@
 #pragma once
 
-#include "network/messages.h"
-#include "network/player_client.h"
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "network/messages.h"
+#include "network/player_client.h"
 
 namespace zilofa::fixtures {
 
@@ -31,14 +31,16 @@ struct MemoryLine {
     // The connection drops under the client.
     void drop();
 
-    std::vector<ClientMessage> messages() const {
+    std::vector<ClientMessage> messages() const
+    {
         std::vector<ClientMessage> out;
         for (const auto& text : sent)
             if (auto m = parseClientMessage(text)) out.push_back(*m);
         return out;
     }
     template <typename T>
-    std::vector<T> messagesOf() const {
+    std::vector<T> messagesOf() const
+    {
         std::vector<T> out;
         for (const auto& m : messages())
             if (const T* kind = std::get_if<T>(&m)) out.push_back(*kind);
@@ -49,20 +51,24 @@ struct MemoryLine {
 class MemoryClientSocket final : public ClientSocket {
 public:
     explicit MemoryClientSocket(std::shared_ptr<MemoryLine> line)
-        : m_line(std::move(line)) {
+        : m_line(std::move(line))
+    {
         m_line->socket = this;
     }
     ~MemoryClientSocket() override { m_line->socket = nullptr; }
 
-    void open(const std::string& url, Millis timeout, Opened done) override {
+    void open(const std::string& url, Millis timeout, Opened done) override
+    {
         m_line->url = url;
         m_line->timeout = timeout;
         m_opened = std::move(done);
     }
-    void sendText(const std::string& text) override {
+    void sendText(const std::string& text) override
+    {
         if (m_line->open) m_line->sent.push_back(text);
     }
-    void close() override {
+    void close() override
+    {
         m_line->open = false;
         m_line->closedByClient = true;
     }
@@ -73,28 +79,33 @@ private:
     Opened m_opened;
 };
 
-inline void MemoryLine::accept() {
+inline void MemoryLine::accept()
+{
     if (!socket || !socket->m_opened) return;
     open = true;
     auto done = std::move(socket->m_opened);
     done(std::nullopt);
 }
 
-inline void MemoryLine::refuse(const std::string& failure) {
+inline void MemoryLine::refuse(const std::string& failure)
+{
     if (!socket || !socket->m_opened) return;
     auto done = std::move(socket->m_opened);
     done(failure);
 }
 
-inline void MemoryLine::deliver(const HostMessage& message) {
+inline void MemoryLine::deliver(const HostMessage& message)
+{
     deliverText(encodeHostMessage(message));
 }
 
-inline void MemoryLine::deliverText(const std::string& text) {
+inline void MemoryLine::deliverText(const std::string& text)
+{
     if (socket && open) socket->textReceived(text);
 }
 
-inline void MemoryLine::drop() {
+inline void MemoryLine::drop()
+{
     if (!socket || !open) return;
     open = false;
     socket->closedByPeer();
@@ -103,7 +114,8 @@ inline void MemoryLine::drop() {
 // Hands a PlayerClient in-memory sockets and keeps the far end of each.
 class MemorySockets {
 public:
-    ClientSocketFactory factory() {
+    ClientSocketFactory factory()
+    {
         return [this] {
             m_lines.push_back(std::make_shared<MemoryLine>());
             return std::make_unique<MemoryClientSocket>(m_lines.back());

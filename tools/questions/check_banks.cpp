@@ -56,19 +56,23 @@ public:
         const std::string text(bytes->begin(), bytes->end());
 
         const auto parsed = QuestionBank::parse(text);
-        if (const auto* failure = std::get_if<BankFailure>(&parsed)) return breach(file.string(), failure->message);
+        if (const auto* failure = std::get_if<BankFailure>(&parsed))
+            return breach(file.string(), failure->message);
         const Json raw = Json::parse(text); // parsed above, so this cannot fail
 
-        for (std::size_t i = 0; i < raw.size(); ++i) checkQuestion(id, raw[i], std::get<BankSuccess>(parsed).questions[i]);
+        for (std::size_t i = 0; i < raw.size(); ++i)
+            checkQuestion(id, raw[i], std::get<BankSuccess>(parsed).questions[i]);
         tally.questions = raw.size();
         if (tally.questions < minQuestions)
-            breach(std::string(id), std::to_string(tally.questions) + " questions, fewer than " + std::to_string(minQuestions));
+            breach(std::string(id), std::to_string(tally.questions) + " questions, fewer than "
+                                        + std::to_string(minQuestions));
     }
 
     int report() const
     {
         std::size_t questions = 0, breaches = 0;
-        std::printf("%-8s %9s %8s %12s %9s\n", "category", "questions", "answers", "total points", "breaches");
+        std::printf("%-8s %9s %8s %12s %9s\n", "category", "questions", "answers", "total points",
+                    "breaches");
         for (const auto& category : questionCategories) {
             const Tally& t = m_tallies.at(std::string(category.id));
             std::printf("%-8.*s %9zu %8zu %5d to %-4d %9zu\n", static_cast<int>(category.id.size()),
@@ -93,7 +97,8 @@ private:
             breach(where, "same question as " + it->second);
 
         const Json& answers = raw["answers"];
-        if (answers.size() < 5 || answers.size() > 8) breach(where, std::to_string(answers.size()) + " answers");
+        if (answers.size() < 5 || answers.size() > 8)
+            breach(where, std::to_string(answers.size()) + " answers");
         int total = 0, previous = INT32_MAX;
         std::set<std::string> texts;
         for (const Json& a : answers) {
@@ -104,10 +109,12 @@ private:
             total += points;
             if (wordCount(text) > 3) breach(where, "answer longer than three words: " + text);
             if (!texts.insert(questionFingerprint(text)).second) breach(where, "answer repeated: " + text);
-            if (!a.contains("text_en") || !a["text_en"].is_string() || isBlank(a["text_en"].get<std::string>()))
+            if (!a.contains("text_en") || !a["text_en"].is_string()
+                || isBlank(a["text_en"].get<std::string>()))
                 breach(where, "answer without English gloss: " + text);
         }
-        if (!answers.empty() && answers[0]["points"].get<int>() < 20) breach(where, "first answer below 20 points");
+        if (!answers.empty() && answers[0]["points"].get<int>() < 20)
+            breach(where, "first answer below 20 points");
         if (total < 70 || total > 100) breach(where, "total " + std::to_string(total) + " points");
 
         Tally& t = *m_current;

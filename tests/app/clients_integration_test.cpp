@@ -1,9 +1,6 @@
 // The phone player's and the big screen's sessions against a real host over real sockets on 127.0.0.1:
 // the host's game server, its beacon and the clients' discovery all on loopback ports chosen here.
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTcpServer>
 #include <QUdpSocket>
 #include <memory>
 #include <optional>
@@ -20,42 +17,15 @@
 #include "network/room_beacon.h"
 #include "network/room_discovery.h"
 #include "platform/qt_scheduler.h"
+#include "support/event_loop.h"
 #include "support/game_fixtures.h"
 #include "support/loopback_ports.h"
 
 using namespace zilofa;
+using fixtures::spinFor;
+using fixtures::spinUntil;
 
 namespace {
-
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "client_integration_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication instance(argc, argv);
-    return instance;
-}
-
-// Runs the event loop until `done` holds or `limitMs` of real time have passed; true when it held.
-bool spinUntil(const std::function<bool()>& done, int limitMs = 8000)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done() && elapsed.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
-void spinFor(int ms)
-{
-    spinUntil([] { return false; }, ms);
-}
-
-int freeTcpPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 const Ipv4 loopback = Ipv4::parse("127.0.0.1").value();
 
@@ -108,12 +78,12 @@ struct Screen {
 
 class ClientsIntegrationTest : public ::testing::Test {
 protected:
-    ClientsIntegrationTest() { application(); }
+    ClientsIntegrationTest() { fixtures::qtApplication(); }
 
     void SetUp() override
     {
         const auto udp = fixtures::freeUdpPorts(2);
-        ports = Ports{freeTcpPort(), udp[0], udp[1]};
+        ports = Ports{fixtures::freeTcpPort(), udp[0], udp[1]};
         transport = std::make_unique<NetworkHostTransport>([this] { return beacon->info(); }, ports.game,
                                                            "127.0.0.1");
         beacon = std::make_unique<RoomBeacon>(scheduler, BeaconOptions{.broadcastTarget = loopback,

@@ -1,7 +1,5 @@
 // The host over real sockets on 127.0.0.1: the game server, a beacon that announces on loopback only,
 // and real PlayerClients for three phones and the big screen.
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
@@ -18,14 +16,6 @@ using namespace zilofa;
 using namespace zilofa::fixtures;
 
 namespace {
-
-bool spinUntil(const std::function<bool()>& done, int limitMs = 5000)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done() && elapsed.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 
 // The room probe's answer: the JSON body of an HTTP GET of "/zilo-room".
 std::optional<Json> probeRoom(int port)

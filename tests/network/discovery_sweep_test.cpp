@@ -136,7 +136,7 @@ private:
 
 class DiscoverySweep : public ::testing::Test {
 protected:
-    void SetUp() override { application(); }
+    void SetUp() override { qtApplication(); }
     void TearDown() override
     {
         discovery.reset();

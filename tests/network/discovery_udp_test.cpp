@@ -52,7 +52,7 @@ struct Receiver {
 
     Receiver(const Ipv4& address, int port)
     {
-        application();
+        qtApplication();
         EXPECT_TRUE(socket.bind(toQt(address), static_cast<quint16>(port)))
             << address.toString() << ":" << port;
         QObject::connect(&socket, &QUdpSocket::readyRead, [this] {
@@ -71,7 +71,7 @@ void send(const std::string& bytes, int port)
 
 class DiscoveryOverUdp : public ::testing::Test {
 protected:
-    void SetUp() override { application(); }
+    void SetUp() override { qtApplication(); }
     void TearDown() override { spinFor(0); }
 
     Ports ports;

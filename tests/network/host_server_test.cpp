@@ -1,7 +1,4 @@
 // The host's game server and the player client over real sockets on 127.0.0.1.
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebSocket>
 
@@ -11,41 +8,13 @@
 #include "network/player_client.h"
 #include "network/qt_client_socket.h"
 #include "platform/qt_scheduler.h"
+#include "support/event_loop.h"
 #include "support/game_fixtures.h"
 
 using namespace zilofa;
+using namespace zilofa::fixtures;
 
 namespace {
-
-QCoreApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "network_server_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication instance(argc, argv);
-    return instance;
-}
-
-// Runs the event loop until `done` holds or `limitMs` passed; returns whether it holds.
-bool spinUntil(const std::function<bool()>& done, int limitMs = 3000)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done() && elapsed.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
-void spinFor(int ms)
-{
-    spinUntil([] { return false; }, ms);
-}
-
-int unusedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 Json announcement()
 {
@@ -55,7 +24,7 @@ Json announcement()
 
 class HostServerTest : public ::testing::Test {
 protected:
-    HostServerTest() { app(); }
+    HostServerTest() { qtApplication(); }
 
     void SetUp() override
     {
@@ -365,7 +334,7 @@ TEST_F(HostServerTest, ConnectingWhereNothingListensFailsWithinFiveSeconds)
     auto client = newClient();
     QElapsedTimer elapsed;
     elapsed.start();
-    const auto failure = connect(*client, "p", unusedPort());
+    const auto failure = connect(*client, "p", freeTcpPort());
     EXPECT_TRUE(failure.has_value());
     EXPECT_LT(elapsed.elapsed(), 5500);
     EXPECT_EQ(client->status().value(), ConnectionStatus::disconnected);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QHostAddress>
 #include <QUdpSocket>
 #include <memory>
@@ -9,19 +8,10 @@
 #include <vector>
 
 #include "network/room_beacon.h"
+#include "support/event_loop.h"
 #include "support/loopback_ports.h"
 
 namespace zilofa::fixtures {
-
-// One application object per test program: Qt sockets need it.
-inline QCoreApplication& qtApplication()
-{
-    static int argc = 1;
-    static char name[] = "zilofa_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication instance(argc, argv);
-    return instance;
-}
 
 inline std::vector<int> freeLoopbackUdpPorts(std::size_t count)
 {

@@ -32,6 +32,23 @@ QLabel* toastLabel(const QString& text, const TextStyle& style, const QColor& co
     return label;
 }
 
+// A pop showing the toast for `seconds` in `parent`. When it has ended it stops being `current` (if
+// it still is) and goes. `self` learns the pop, so the toast's own buttons can find it.
+ToastPop* endingPop(GameToast* toast, double seconds, QWidget* parent, ToastPop*& current,
+                    const std::shared_ptr<QPointer<ToastPop>>& self)
+{
+    auto* pop = new ToastPop(
+        toast, seconds,
+        [&current, self] {
+            ToastPop* ended = *self;
+            if (current == ended) current = nullptr;
+            if (ended) ended->deleteLater();
+        },
+        parent);
+    *self = pop;
+    return pop;
+}
+
 class CheckMark : public QWidget {
 public:
     explicit CheckMark(QWidget* parent)
@@ -182,15 +199,7 @@ void GameToastHost::showMessage()
     auto* toast = new GameToast(zilofa::tr(m_title), zilofa::tr(m_detail), m_tone, [self] {
         if (*self) (*self)->closeEarly();
     });
-    auto* pop = new ToastPop(
-        toast, kDisplaySeconds,
-        [this, self] {
-            ToastPop* ended = *self;
-            if (m_current == ended) m_current = nullptr;
-            if (ended) ended->deleteLater();
-        },
-        this);
-    *self = pop;
+    ToastPop* pop = endingPop(toast, kDisplaySeconds, this, m_current, self);
     pop->setObjectName(QStringLiteral("toast-pop"));
     m_current = pop;
     place(pop);
@@ -233,17 +242,9 @@ void GameToastFlash::flash(const QString& text, const QString& key, bool success
     }
     auto* toast = new GameToast(text, {}, success ? GameToastTone::success : GameToastTone::info);
     toast->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto self = std::make_shared<QPointer<ToastPop>>();
-    m_current = new ToastPop(
-        toast, kDisplaySeconds,
-        [this, self] {
-            ToastPop* ended = *self;
-            if (m_current == ended) m_current = nullptr;
-            if (ended) ended->deleteLater();
-        },
-        this);
-    *self = m_current;
-    ToastPop* pop = m_current;
+    ToastPop* pop =
+        endingPop(toast, kDisplaySeconds, this, m_current, std::make_shared<QPointer<ToastPop>>());
+    m_current = pop;
     place();
     raise();
     show();

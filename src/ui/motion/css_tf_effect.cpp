@@ -27,11 +27,15 @@ void CssTf::apply(QPainter& painter, const QPointF& origin) const
     if (opacity < 1) painter.setOpacity(painter.opacity() * std::clamp(opacity, 0.0, 1.0));
 }
 
-void CssTf::apply(QWidget* child) const
+namespace {
+
+// Puts the transform on the child through its effect, made on first use and removed again while
+// the transform is the identity, so a resting child paints directly.
+void applyEffect(const CssTf& tf, QWidget* child, std::optional<QPointF> origin)
 {
     if (!child) return;
     auto* effect = qobject_cast<CssTfEffect*>(child->graphicsEffect());
-    if (isIdentity()) {
+    if (tf.isIdentity()) {
         if (effect) child->setGraphicsEffect(nullptr);
         return;
     }
@@ -39,22 +43,19 @@ void CssTf::apply(QWidget* child) const
         effect = new CssTfEffect;
         child->setGraphicsEffect(effect);
     }
-    effect->setTransform(*this, std::nullopt);
+    effect->setTransform(tf, origin);
+}
+
+} // namespace
+
+void CssTf::apply(QWidget* child) const
+{
+    applyEffect(*this, child, std::nullopt);
 }
 
 void CssTf::apply(QWidget* child, const QPointF& origin) const
 {
-    if (!child) return;
-    auto* effect = qobject_cast<CssTfEffect*>(child->graphicsEffect());
-    if (isIdentity()) {
-        if (effect) child->setGraphicsEffect(nullptr);
-        return;
-    }
-    if (!effect) {
-        effect = new CssTfEffect;
-        child->setGraphicsEffect(effect);
-    }
-    effect->setTransform(*this, origin);
+    applyEffect(*this, child, origin);
 }
 
 CssTfEffect::CssTfEffect(QObject* parent)

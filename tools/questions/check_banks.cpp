@@ -1,8 +1,12 @@
 // Checks the program's own question banks against the house rules for content, with the program's
 // own parser: every category present with enough questions, 5 to 8 answers of at most three words,
 // points falling from a first answer of at least 20 to a total of 70 to 100, English glosses, no
-// repeated answer within a question and no question twice across all banks. Prints a table per
-// category and exits non-zero on any breach.
+// repeated answer within a question and no question twice across all banks. A board that shares
+// more than half of its answers with another board anywhere is a breach too (the game would feel like
+// a rerun), and so is a bank where one opening word starts more than half of the prompts (a room
+// tires of hearing the same first word). Prints a table per category, the openers of every bank, and
+// exits non-zero on any breach.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -10,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <variant>
+#include <vector>
 
 #include "core/asset_source.h"
 #include "core/text.h"
@@ -30,20 +35,38 @@ std::size_t wordCount(const std::string& text)
     return n;
 }
 
+// The first word of a prompt, in the normalised form so that spellings with and without hamza or
+// shadda count as one opener.
+std::string opener(const std::string& text)
+{
+    const std::string plain = questionFingerprint(text);
+    return plain.substr(0, plain.find(' '));
+}
+
+// A board as the overlap check sees it: its answers normalised, sorted and without repeats.
+struct Board {
+    std::string id;
+    std::string category;
+    std::vector<std::string> answers;
+};
+
 struct Tally {
     std::size_t questions = 0;
     std::size_t answers = 0;
     int minTotal = 1000;
     int maxTotal = 0;
     std::size_t breaches = 0;
+    std::map<std::string, std::size_t> openers;
 };
 
 class Checker {
 public:
-    void breach(const std::string& where, const std::string& what)
+    void breach(const std::string& where, const std::string& what) { breach(*m_current, where, what); }
+
+    void breach(Tally& tally, const std::string& where, const std::string& what)
     {
         std::cerr << "  " << where << ": " << what << "\n";
-        ++m_current->breaches;
+        ++tally.breaches;
     }
 
     void checkCategory(const std::filesystem::path& folder, std::string_view id)
@@ -66,6 +89,28 @@ public:
         if (tally.questions < minQuestions)
             breach(std::string(id), std::to_string(tally.questions) + " questions, fewer than "
                                         + std::to_string(minQuestions));
+        checkOpeners(id, tally);
+    }
+
+    // Compares every board with every later one, across banks and within each. "Half" is measured
+    // against the smaller board, so a five-answer board inside an eight-answer one counts. The breach
+    // goes to the bank of the later board, the one whose editor changes it.
+    void checkOverlaps()
+    {
+        for (std::size_t a = 0; a < m_boards.size(); ++a) {
+            for (std::size_t b = a + 1; b < m_boards.size(); ++b) {
+                const Board& first = m_boards[a];
+                const Board& second = m_boards[b];
+                const std::size_t smaller = std::min(first.answers.size(), second.answers.size());
+                std::vector<std::string> shared;
+                std::set_intersection(first.answers.begin(), first.answers.end(), second.answers.begin(),
+                                      second.answers.end(), std::back_inserter(shared));
+                if (shared.size() * 2 <= smaller) continue;
+                breach(m_tallies[second.category], "overlap",
+                       first.id + " ~ " + second.id + " (" + std::to_string(shared.size()) + " of "
+                           + std::to_string(smaller) + ")");
+            }
+        }
     }
 
     int report() const
@@ -82,10 +127,41 @@ public:
             breaches += t.breaches;
         }
         std::printf("%-8s %9zu %8s %12s %9zu\n", "all", questions, "", "", breaches);
+
+        std::printf("\nopeners (share of each bank's prompts, most common first)\n");
+        for (const auto& category : questionCategories) {
+            const Tally& t = m_tallies.at(std::string(category.id));
+            std::vector<std::pair<std::size_t, std::string>> ranked;
+            for (const auto& [word, count] : t.openers) ranked.emplace_back(count, word);
+            std::stable_sort(ranked.begin(), ranked.end(),
+                             [](const auto& x, const auto& y) { return x.first > y.first; });
+            std::string line;
+            for (const auto& [count, word] : ranked)
+                line += "  " + word + " " + std::to_string(percent(count, t.questions)) + "% ("
+                        + std::to_string(count) + ")";
+            std::printf("%-8.*s%s\n", static_cast<int>(category.id.size()), category.id.data(), line.c_str());
+        }
         return breaches == 0 ? 0 : 1;
     }
 
 private:
+    static std::size_t percent(std::size_t part, std::size_t whole)
+    {
+        return whole == 0 ? 0 : (part * 100 + whole / 2) / whole;
+    }
+
+    // More than half is a breach; exactly half is allowed.
+    void checkOpeners(std::string_view id, Tally& tally)
+    {
+        for (const auto& [word, count] : tally.openers) {
+            if (count * 2 <= tally.questions) continue;
+            breach(tally, std::string(id),
+                   "opener \"" + word + "\" opens " + std::to_string(count) + " of "
+                       + std::to_string(tally.questions) + " prompts ("
+                       + std::to_string(percent(count, tally.questions)) + "%), more than half");
+        }
+    }
+
     void checkQuestion(std::string_view categoryId, const Json& raw, const Question& q)
     {
         const std::string where = std::string(categoryId) + " " + q.id;
@@ -99,6 +175,8 @@ private:
         const Json& answers = raw["answers"];
         if (answers.size() < 5 || answers.size() > 8)
             breach(where, std::to_string(answers.size()) + " answers");
+        ++m_current->openers[opener(q.text)];
+
         int total = 0, previous = INT32_MAX;
         std::set<std::string> texts;
         for (const Json& a : answers) {
@@ -113,6 +191,7 @@ private:
                 || isBlank(a["text_en"].get<std::string>()))
                 breach(where, "answer without English gloss: " + text);
         }
+        m_boards.push_back({q.id, std::string(categoryId), {texts.begin(), texts.end()}});
         if (!answers.empty() && answers[0]["points"].get<int>() < 20)
             breach(where, "first answer below 20 points");
         if (total < 70 || total > 100) breach(where, "total " + std::to_string(total) + " points");
@@ -127,6 +206,7 @@ private:
     Tally* m_current = nullptr;
     std::set<std::string> m_ids;
     std::map<std::string, std::string> m_fingerprints;
+    std::vector<Board> m_boards;
 };
 
 } // namespace
@@ -139,5 +219,6 @@ int main(int argc, char** argv)
     }
     Checker checker;
     for (const auto& category : questionCategories) checker.checkCategory(argv[1], category.id);
+    checker.checkOverlaps();
     return checker.report();
 }

@@ -1,7 +1,5 @@
 #include "platform/preferences.h"
 
-#include <QStandardPaths>
-
 #include "core/asset_source.h"
 #include "core/atomic_file.h"
 
@@ -80,14 +78,6 @@ void FilePreferences::persist(const Json& values)
 {
     std::filesystem::create_directories(m_file.parent_path());
     writeFileAtomically(m_file, values.dump(2));
-}
-
-std::filesystem::path appDataDirectory()
-{
-    const std::filesystem::path dir =
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
-    std::filesystem::create_directories(dir);
-    return dir;
 }
 
 } // namespace zilofa

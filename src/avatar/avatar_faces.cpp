@@ -160,7 +160,7 @@ std::array<AvatarExpression, kAvatarExpressionCount> makeExpressions()
          "o", ""},
         {"دايخ", spiral(82, 90, 11, 2.6) + spiral(118, 90, 11, 2.6), "wavy", ""},
         {"عم يغنّي",
-         line("M73 88 Q82 97 91 88 M109 88 Q118 97 127 88", 5.5) + note(143, 74, 7.5) + note(163, 46, 6.5),
+         line("M73 88 Q82 97 91 88 M109 88 Q118 97 127 88", 5.5) + note(141, 80, 7) + note(165, 50, 6),
          "sing", blush()},
         {"غمزة",
          ellipse(82, 90, 6.5, 8.5, kInk) + circle(84.4, 86.5, 2.3, kWhite) + line("M109 93 Q118 82 127 93", 6)

@@ -106,7 +106,7 @@ std::array<AvatarOutfit, kAvatarOutfitCount> makeOutfits()
         // Footballer: a red shirt with a white collar, a sweatband and a ball.
         {"لاعب الكرة", "",
          lowerCard(146, kRed) + shape("M86 146 L100 158 L114 146", kWhite, 0)
-             + line("M86 146 L100 158 L114 146", 4) + line("M60 152 L70 148 M140 152 L130 148", kWhite, 4),
+             + line("M86 146 L100 158 L114 146", 4),
          circle(140, 144, 14, kWhite, 4.5)
              + shape("M140 138 L145.7 142.1 L143.5 148.9 H136.5 L134.3 142.1 Z", kInk, 0)
              + line("M140 138 V131 M145.7 142.1 L152 139 M143.5 148.9 L148 155 M136.5 148.9 L132 155 M134.3 "
@@ -324,12 +324,14 @@ std::array<AvatarOutfit, kAvatarOutfitCount> makeOutfits()
              + line("M139 125 V133 M145 125 V134 M151 125 V134 M157 125 V133", kGold, 3),
          peakedCap("#5E6B3A", "#C0392B", star(100, 34, 8, 3.6, kGold, 3))
              + line("M66 60 Q100 55 134 60", kGold, 3)},
-        // Business man: a grey suit, a red tie and a briefcase.
+        // Business man: neat parted hair, a grey suit, a red tie and a briefcase.
         {"رجل الأعمال", "", jacket("#4A5670", kWhite) + tie(kRed),
          rect(120, 128, 36, 26, 3, "#8A5A2B", 4)
              + shape("M131 128 V122 Q131 118 135 118 H141 Q145 118 145 122 V128", "none", 4)
              + line("M120 138 H156", 3) + rect(135, 134, 6, 7, 1, kGold, 2.5),
-         ""},
+         shape("M53 68 Q48 40 100 37 Q152 40 147 68 Q142 54 114 53 L108 45 L103 53 Q70 51 53 68 Z", "#4A4A5E",
+               4.5)
+             + line("M66 52 Q80 44 98 44", "#7A7A92", 3)},
         // Pirate: a black tricorn with a skull, an eye patch, a red striped shirt.
         {"القرصان", "",
          lowerCard(146, kWhite) + rect(53, 150, 94, 6, 0, "#E53950", 0)
@@ -342,14 +344,16 @@ std::array<AvatarOutfit, kAvatarOutfitCount> makeOutfits()
              + line("M40 55 Q52 46 100 48 Q148 46 160 55", kGold, 3) + circle(100, 30, 7.5, kWhite, 3)
              + circle(97, 29, 1.8, kInk) + circle(103, 29, 1.8, kInk)
              + line("M90 40 L110 46 M110 40 L90 46", kWhite, 3)},
-        // Photographer: a khaki vest and a camera hanging at the chest.
+        // Photographer: a cap turned to the side, a khaki vest and a camera hanging at the chest.
         {"المصوّر", "",
          jacket("#B8A26A", "#3C3F52") + rect(58, 158, 14, 10, 1.5, "#A08A52", 2.5)
              + rect(128, 158, 14, 10, 1.5, "#A08A52", 2.5),
          line("M84 122 L80 134 M116 122 L120 134", 3) + rect(80, 120, 12, 8, 2, kSilver, 3)
              + rect(74, 126, 52, 32, 6, "#3C3F52", 4) + circle(100, 142, 12.5, "#1E1630", 4)
              + circle(100, 142, 7, "#5CC8FF", 0) + circle(97, 139, 2.2, kWhite) + circle(117, 132, 2.8, kRed),
-         ""},
+         shape("M60 58 Q34 54 30 64 Q44 70 62 66 Z", "#1FA89F", 4)
+             + shape("M58 62 Q58 28 100 26 Q142 28 142 62 Z", "#2BE0D6", 4.5)
+             + line("M100 28 V60 M78 33 Q72 44 72 60", "#1FA89F", 3) + circle(100, 27, 4, "#1FA89F", 3)},
         // Pilot: a leather flying helmet with goggles, a fur-collared jacket and a white scarf.
         {"الطيّار", "",
          lowerCard(146, "#7A4A2A")

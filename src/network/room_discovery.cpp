@@ -147,13 +147,13 @@ void RoomDiscovery::handlePacket(const Ipv4& address, std::string_view bytes)
     std::erase_if(m_heard, [&](const auto& entry) {
         return entry.first != heard->id && entry.second.room.endpointId() == endpoint;
     });
-    m_heard[heard->id] = Heard{.room = std::move(heard->room), .at = m_scheduler.now()};
+    m_heard[heard->id] = Heard{.room = std::move(heard->room), .at = m_scheduler.monotonicNow()};
     publish();
 }
 
 void RoomDiscovery::publish()
 {
-    const Millis now = m_scheduler.now();
+    const Millis now = m_scheduler.monotonicNow();
     std::erase_if(m_heard, [now](const auto& entry) { return now - entry.second.at > expiry; });
 
     std::vector<Room> rooms;
@@ -176,7 +176,7 @@ void RoomDiscovery::publish()
 void RoomDiscovery::startSweep(std::uint64_t run)
 {
     if (!isCurrent(run)) return;
-    m_run->sweepBegan = m_scheduler.now();
+    m_run->sweepBegan = m_scheduler.monotonicNow();
     m_run->sweep.reset();
     const auto hosts = subnetHostsNow();
     if (hosts.empty()) return sweepFinished(run);
@@ -195,7 +195,7 @@ void RoomDiscovery::startSweep(std::uint64_t run)
 void RoomDiscovery::sweepFinished(std::uint64_t run)
 {
     if (!isCurrent(run)) return;
-    const Millis wait = std::max<Millis>(0, m_run->sweepBegan + sweepInterval - m_scheduler.now());
+    const Millis wait = std::max<Millis>(0, m_run->sweepBegan + sweepInterval - m_scheduler.monotonicNow());
     m_run->sweepWait = m_scheduler.after(wait, [this, run] { startSweep(run); });
 }
 

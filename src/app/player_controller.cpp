@@ -16,7 +16,8 @@ Failure connectFailure(const std::string& text)
 {
     if (text == PlayerClient::rejoinBeforeConnect) return {Failure::Kind::state, 0, text};
     if (asciiLower(text).find("timed out") != std::string::npos) return {Failure::Kind::timeout, 0, text};
-    return {Failure::Kind::socket, 0, text};
+    const bool refused = asciiLower(text).find("refused") != std::string::npos;
+    return {Failure::Kind::socket, 0, text, refused ? SocketErrorKind::refused : SocketErrorKind::other};
 }
 
 } // namespace

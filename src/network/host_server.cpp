@@ -13,6 +13,7 @@
 
 #include "core/secure_random.h"
 #include "core/text.h"
+#include "network/socket_util.h"
 
 namespace zilofa {
 
@@ -265,11 +266,11 @@ struct NetworkHostTransport::Impl {
         }
     }
 
-    std::optional<std::string> start()
+    std::optional<SocketError> start()
     {
         if (m_running) return std::nullopt;
         if (!m_server.listen(m_address, static_cast<quint16>(m_port)))
-            return m_server.errorString().toStdString();
+            return socketErrorOf(m_server.serverError(), m_server.errorString().toStdString());
         m_running = true;
         return std::nullopt;
     }
@@ -323,7 +324,7 @@ int NetworkHostTransport::port() const
     return m_impl->m_running ? m_impl->m_server.serverPort() : m_impl->m_port;
 }
 
-std::optional<std::string> NetworkHostTransport::start()
+std::optional<SocketError> NetworkHostTransport::start()
 {
     return m_impl->start();
 }

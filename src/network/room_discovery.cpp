@@ -143,7 +143,7 @@ void RoomDiscovery::handlePacket(const Ipv4& address, std::string_view bytes)
 {
     auto heard = readAnnouncement(address, bytes);
     if (!heard) return;
-    const Millis now = m_scheduler.now();
+    const Millis now = m_scheduler.monotonicNow();
 
     // A room that says again what it said before is only refreshed: the list (and its order) stays.
     if (const auto known = m_heard.find(heard->id);
@@ -181,7 +181,7 @@ void RoomDiscovery::handlePacket(const Ipv4& address, std::string_view bytes)
 
 void RoomDiscovery::publish()
 {
-    const Millis now = m_scheduler.now();
+    const Millis now = m_scheduler.monotonicNow();
     std::erase_if(m_heard, [now](const auto& entry) { return now - entry.second.at > expiry; });
 
     std::vector<Room> rooms;
@@ -204,7 +204,7 @@ void RoomDiscovery::publish()
 void RoomDiscovery::startSweep(std::uint64_t run)
 {
     if (!isCurrent(run)) return;
-    m_run->sweepBegan = m_scheduler.now();
+    m_run->sweepBegan = m_scheduler.monotonicNow();
     m_run->sweep.reset();
     const auto hosts = subnetHostsNow();
     if (hosts.empty()) return sweepFinished(run);
@@ -223,7 +223,7 @@ void RoomDiscovery::startSweep(std::uint64_t run)
 void RoomDiscovery::sweepFinished(std::uint64_t run)
 {
     if (!isCurrent(run)) return;
-    const Millis wait = std::max<Millis>(0, m_run->sweepBegan + sweepInterval - m_scheduler.now());
+    const Millis wait = std::max<Millis>(0, m_run->sweepBegan + sweepInterval - m_scheduler.monotonicNow());
     m_run->sweepWait = m_scheduler.after(wait, [this, run] { startSweep(run); });
 }
 

@@ -78,7 +78,7 @@ private:
     struct Run;
     struct Heard {
         Room room;
-        Millis at = 0;
+        Millis at = 0; // monotonic
     };
 
     void probe();

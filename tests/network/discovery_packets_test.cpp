@@ -281,6 +281,23 @@ TEST(RoomDiscoveryPackets, PublishesOnlyRealChanges)
     }
 }
 
+TEST(RoomDiscoveryPackets, SettingTheDeviceClockNeitherDropsRoomsEarlyNorKeepsThemLate)
+{
+    for (const Millis step : {Millis{-20'000}, Millis{20'000}}) {
+        SCOPED_TRACE(step);
+        DiscoveryFixture fixture;
+        fixture.discovery.handlePacket(hostA, announcement("Quiet", 0, "q"));
+        fixture.scheduler.advance(1000);
+        fixture.scheduler.stepWallClock(step);
+        fixture.scheduler.advance(9000);
+        fixture.discovery.handlePacket(hostB, announcement("Busy", 0, "b"));
+        EXPECT_EQ(fixture.rooms().size(), 2u) << "the quiet room was heard 10 s ago";
+        fixture.scheduler.advance(1);
+        fixture.discovery.handlePacket(hostB, announcement("Busy", 0, "b"));
+        EXPECT_EQ(fixture.rooms().size(), 1u);
+    }
+}
+
 TEST(RoomDiscoveryPackets, RoomsExpireTenSecondsAfterTheyWereLastHeard)
 {
     DiscoveryFixture fixture;

@@ -97,7 +97,7 @@ void DisplayController::connectTo(const std::string& address, int port)
     const std::uint64_t attempt = ++m_attempt;
     m_client.connect(
         address, "", port, ConnectOptions{}.withPlayerId(m_token).withRole(ClientRole::display),
-        [this, alive = std::weak_ptr(m_alive), attempt](const std::optional<std::string>& failure) {
+        [this, alive = std::weak_ptr(m_alive), attempt](const std::optional<ConnectFailure>& failure) {
             if (alive.expired() || attempt != m_attempt) return;
             // Back to searching; a discovery that cannot start leaves the retries to try.
             if (failure) (void)start();
@@ -134,7 +134,7 @@ void DisplayController::retry()
     if (m_rejection || isConnected() || m_joining) return;
     const std::uint64_t attempt = ++m_attempt;
     m_client.rejoin(
-        [this, alive = std::weak_ptr(m_alive), attempt](const std::optional<std::string>& failure) {
+        [this, alive = std::weak_ptr(m_alive), attempt](const std::optional<ConnectFailure>& failure) {
             // Overtaken by a room or code entered meanwhile: that connect carries on from here.
             if (alive.expired() || attempt != m_attempt || !failure) return;
             if (isConnected() || m_rejection) return;

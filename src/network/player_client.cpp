@@ -51,28 +51,30 @@ void PlayerClient::connect(const std::string& address, const std::string& name, 
     m_attempt->socket = m_sockets();
     m_attempt->done = std::move(done);
     // The deadline is ours, on the scheduler, whatever the socket does about its own.
-    m_attempt->deadline = m_scheduler.after(connectTimeout, [this, id] { opened(id, "connect timed out"); });
+    m_attempt->deadline = m_scheduler.after(connectTimeout, [this, id] {
+        opened(id, SocketError{SocketErrorKind::timedOut, 0, "connect timed out"});
+    });
     ClientSocket* socket = m_attempt->socket.get();
     const std::string url = "ws://" + address + ":" + std::to_string(port) + "/";
 
-    if (overtaken) overtaken(std::string("connect() overtaken by a newer connect()"));
+    if (overtaken) overtaken(ConnectFailure{ConnectFailure::Kind::superseded, {}});
     // The overtaken caller may have started yet another connect; then this attempt is gone.
     if (!m_attempt || m_attempt->id != id) return;
     socket->open(url, connectTimeout,
-                 [this, id](const std::optional<std::string>& failure) { opened(id, failure); });
+                 [this, id](const std::optional<SocketError>& failure) { opened(id, failure); });
 }
 
 void PlayerClient::rejoin(ConnectDone done)
 {
     if (!m_address || !m_port || !m_name) {
-        if (done) done(std::string(rejoinBeforeConnect));
+        if (done) done(ConnectFailure{ConnectFailure::Kind::nothingToRejoin, {}});
         return;
     }
     connect(*m_address, *m_name, *m_port,
             ConnectOptions{m_avatar, m_playerId.value(), m_role, m_teamId.value()}, std::move(done));
 }
 
-void PlayerClient::opened(std::uint64_t attempt, const std::optional<std::string>& failure)
+void PlayerClient::opened(std::uint64_t attempt, const std::optional<SocketError>& failure)
 {
     // A late answer of an attempt we gave up on: its socket is already closed and gone.
     if (!m_attempt || m_attempt->id != attempt) return;
@@ -83,7 +85,7 @@ void PlayerClient::opened(std::uint64_t attempt, const std::optional<std::string
     if (failure) {
         retire(std::move(finished.socket));
         m_status.setValue(ConnectionStatus::disconnected);
-        if (finished.done) finished.done(failure);
+        if (finished.done) finished.done(ConnectFailure{ConnectFailure::Kind::socket, *failure});
         return;
     }
 
@@ -149,7 +151,7 @@ void PlayerClient::disconnect()
     retireCurrent();
     ConnectDone abandoned = abandonAttempt();
     m_status.setValue(ConnectionStatus::disconnected);
-    if (abandoned) abandoned(std::string("disconnect() called while connecting"));
+    if (abandoned) abandoned(ConnectFailure{ConnectFailure::Kind::superseded, {}});
 }
 
 void PlayerClient::leave()

@@ -261,13 +261,17 @@ TEST_F(PlayerControllerTest, AFailedConnectIsDescribedAndSearchingStartsAgain)
 {
     struct Case {
         const char* name;
-        std::optional<std::string> refusal; // none: nobody answers until the time-out
+        std::optional<SocketError> refusal; // none: nobody answers until the time-out
         UserError expected;
     };
     const Case cases[] = {
-        {"refused", "Connection refused", {error_texts::refusedTitle, error_texts::refusedDetail}},
+        {"refused",
+         SocketError{SocketErrorKind::refused, 0, "Connection refused"},
+         {error_texts::refusedTitle, error_texts::refusedDetail}},
         {"timed out", std::nullopt, {"الاتصال بالمضيف أخد وقت طويل وما ردّ حدا", error_texts::sameWifi}},
-        {"anything else", "Remote host closed", {"فشل الاتصال بالمضيف", error_texts::sameWifi}},
+        {"anything else",
+         SocketError{SocketErrorKind::other, 0, "Remote host closed"},
+         {"فشل الاتصال بالمضيف", error_texts::sameWifi}},
     };
     controller.join("Sami", sami);
     for (const Case& c : cases) {

@@ -38,13 +38,13 @@ protected:
     }
 
     // Connects and waits for the outcome.
-    std::optional<std::string> connect(PlayerClient& client, const std::string& name, int port = 0)
+    std::optional<ConnectFailure> connect(PlayerClient& client, const std::string& name, int port = 0)
     {
-        std::optional<std::optional<std::string>> outcome;
+        std::optional<std::optional<ConnectFailure>> outcome;
         client.connect("127.0.0.1", name, port ? port : host.port(), {},
-                       [&](const std::optional<std::string>& failure) { outcome = failure; });
+                       [&](const std::optional<ConnectFailure>& failure) { outcome = failure; });
         EXPECT_TRUE(spinUntil([&] { return outcome.has_value(); }, 6000));
-        return outcome.value_or("no outcome");
+        return outcome.value_or(ConnectFailure{ConnectFailure::Kind::superseded, {}});
     }
 
     template <typename T>

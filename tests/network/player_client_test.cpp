@@ -34,11 +34,11 @@ protected:
         [this](std::function<void()> presented) { frames.push_back(clock.after(16, std::move(presented))); }};
     fixtures::MemorySockets sockets;
     PlayerClient client{clock, lag, sockets.factory()};
-    std::vector<std::optional<std::string>> outcomes;
+    std::vector<std::optional<ConnectFailure>> outcomes;
 
     ConnectDone record()
     {
-        return [this](const std::optional<std::string>& failure) { outcomes.push_back(failure); };
+        return [this](const std::optional<ConnectFailure>& failure) { outcomes.push_back(failure); };
     }
 
     MemoryLine& connect(ConnectOptions options = {})
@@ -96,7 +96,7 @@ TEST_F(PlayerClientTest, ConnectOpensTheHostsUrlJoinsAndPings)
 
     line.accept();
     EXPECT_EQ(statuses, (std::vector{ConnectionStatus::connecting, ConnectionStatus::connected}));
-    ASSERT_EQ(outcomes, (std::vector<std::optional<std::string>>{std::nullopt}));
+    ASSERT_EQ(outcomes, (std::vector<std::optional<ConnectFailure>>{std::nullopt}));
     const auto sent = line.messages();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0],
@@ -120,9 +120,11 @@ TEST_F(PlayerClientTest, PingsTenTimesInTheFirstTwoSecondsThenEveryFive)
 TEST_F(PlayerClientTest, AFailedConnectReportsDisconnectedAndTheFailure)
 {
     client.connect("192.168.1.20", "Sami", 47215, {}, record());
-    sockets.last().refuse("Connection refused");
+    sockets.last().refuse(SocketError{SocketErrorKind::refused, 111, "Connection refused"});
     EXPECT_EQ(client.status().value(), ConnectionStatus::disconnected);
-    EXPECT_EQ(outcomes, (std::vector<std::optional<std::string>>{"Connection refused"}));
+    EXPECT_EQ(outcomes, (std::vector<std::optional<ConnectFailure>>{ConnectFailure{
+                            ConnectFailure::Kind::socket,
+                            SocketError{SocketErrorKind::refused, 111, "Connection refused"}}}));
 }
 
 TEST_F(PlayerClientTest, AConnectThatHangsFailsAfterFiveSecondsAndItsLateSocketIsClosed)
@@ -134,7 +136,9 @@ TEST_F(PlayerClientTest, AConnectThatHangsFailsAfterFiveSecondsAndItsLateSocketI
     EXPECT_TRUE(outcomes.empty());
     clock.advance(1);
     EXPECT_EQ(client.status().value(), ConnectionStatus::disconnected);
-    EXPECT_EQ(outcomes, (std::vector<std::optional<std::string>>{"connect timed out"}));
+    ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_TRUE(outcomes[0].has_value());
+    EXPECT_EQ(outcomes[0]->error.kind, SocketErrorKind::timedOut);
     EXPECT_TRUE(line.closedByClient);
 
     line.accept(); // the attempt succeeds after all
@@ -391,8 +395,8 @@ TEST_F(PlayerClientTest, RejoinFailsBeforeAFirstConnectAndAfterLeaving)
     connect();
     client.leave();
     client.rejoin(record());
-    const std::string expected = "rejoin() called before a first connect()";
-    EXPECT_EQ(outcomes, (std::vector<std::optional<std::string>>{expected, std::nullopt, expected}));
+    const ConnectFailure expected{ConnectFailure::Kind::nothingToRejoin, {}};
+    EXPECT_EQ(outcomes, (std::vector<std::optional<ConnectFailure>>{expected, std::nullopt, expected}));
     EXPECT_EQ(sockets.count(), 1u);
 }
 

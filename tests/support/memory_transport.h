@@ -201,7 +201,7 @@ private:
         void open(const std::string&, Millis, Opened done) override
         {
             if (!m_link->transport) {
-                done(std::string("connection refused"));
+                done(SocketError{SocketErrorKind::refused, 111, "connection refused"});
                 return;
             }
             m_link->transport->openLink(m_link, std::move(done));
@@ -241,7 +241,7 @@ private:
         later([this, link, done = std::move(done)] {
             if (!link->socket) return;
             if (!running) {
-                done(std::string("connection refused"));
+                done(SocketError{SocketErrorKind::refused, 111, "connection refused"});
                 return;
             }
             link->clientId = "client-" + std::to_string(++m_nextClient);

@@ -281,15 +281,15 @@ TEST(GameFeedback, AClockStartsOnTheNextTurnOnAnArmedPlayerAndArmsTheNext)
     rig.feedback().stopStream(id); // again: nothing left to stop
 }
 
-TEST(GameFeedback, AStreamStoppedBeforeItStartedNeverSounds)
+TEST(GameFeedback, AStreamEndedBeforeItStartedNeverSounds)
 {
     FeedbackRig rig;
-    const int id = rig.feedback().startClock();
-    rig.feedback().stopStream(id);
+    rig.feedback().stopStream(rig.feedback().startClock());
+    rig.feedback().finishStream(rig.feedback().startClock());
     rig.scheduler.advance(5000);
     EXPECT_TRUE(rig.audio.started().empty());
-    // The loop turn still arms a player for the next countdown.
-    EXPECT_EQ(rig.clockPlayers().size(), 2u);
+    // Each loop turn still arms a player for the next countdown.
+    EXPECT_EQ(rig.clockPlayers().size(), 3u);
 }
 
 TEST(GameFeedback, AFinishedStreamRingsOutUntilTheNextStart)

@@ -1,10 +1,10 @@
 #include "platform/sdl_audio_out.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <map>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 namespace zilofa {
 

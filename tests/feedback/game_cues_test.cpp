@@ -121,8 +121,9 @@ std::vector<GameState> scriptedStates()
 
 GameState unrevealed(GameState s, int answer)
 {
-    s.questions[static_cast<std::size_t>(s.currentQuestionIndex)].answers[static_cast<std::size_t>(answer)].revealed =
-        false;
+    s.questions[static_cast<std::size_t>(s.currentQuestionIndex)]
+        .answers[static_cast<std::size_t>(answer)]
+        .revealed = false;
     return s;
 }
 
@@ -137,7 +138,8 @@ TEST(CuesFor, EveryEventOfTheScriptedGame)
         EXPECT_EQ(names(cuesFor(&states[i], states[i + 1], true)), expected[i]) << "event " << i;
         // Phones get masked states and hear the same story.
         const GameState before = states[i].maskedForPlayers();
-        EXPECT_EQ(names(cuesFor(&before, states[i + 1].maskedForPlayers(), true)), expected[i]) << "masked " << i;
+        EXPECT_EQ(names(cuesFor(&before, states[i + 1].maskedForPlayers(), true)), expected[i])
+            << "masked " << i;
         // Without buzz cues a buzz is silent and nothing else changes.
         EXPECT_EQ(names(cuesFor(&states[i], states[i + 1], false)), expected[i] == "buzz" ? "-" : expected[i])
             << "no buzz cues, event " << i;
@@ -186,11 +188,13 @@ TEST(CuesFor, TheFirstMatchingRowWins)
          }(),
          true, "reveal"},
         {"a wrong answer in the steal without a verdict yet", &steal, stealWrong, true, "wrong crowdAww"},
-        {"a reveal in the steal without a verdict yet", &steal, stealReveal, true, "reveal crowdCheer crowdWow"},
+        {"a reveal in the steal without a verdict yet", &steal, stealReveal, true,
+         "reveal crowdCheer crowdWow"},
         {"a new player during the match", &s[0], newcomer, true, "-"},
         {"nothing changed", &s[5], s[5], true, "-"},
     };
-    for (const Case& c : cases) EXPECT_EQ(names(cuesFor(c.previous, c.next, c.buzzCues)), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(names(cuesFor(c.previous, c.next, c.buzzCues)), c.expected) << c.name;
 }
 
 TEST(CuesFor, AnAwardWhenTheFaceOffFoundEveryAnswerIsNoSweep)
@@ -437,17 +441,36 @@ TEST(CountdownCues, TheClockTicksOnlyInTheLastThreeSeconds)
     };
     const Case cases[] = {
         {"a countdown that runs out rings out after 1",
-         {{5, false}, {4, false}, {3, false}, {2, false}, {1, false}, {0, false}}, false, "start 0", 1},
-        {"an answer at 2 stops it at once", {{4, false}, {3, false}, {2, false}, {10, false}}, false,
-         "start 0, stop 0, let go 0", 0},
-        {"the time running to 0 from 2 is a jump", {{3, false}, {2, false}, {0, false}}, false,
-         "start 0, stop 0, let go 0", 0},
-        {"a pause at 2 stops it; the resume at 2 starts another", {{3, false}, {2, false}, {2, true}, {2, false}},
-         false, "start 0, stop 0, let go 0, start 1", 1},
-        {"a pause at 1 is no ring-out", {{2, false}, {1, false}, {1, true}}, false, "start 0, stop 0, let go 0",
+         {{5, false}, {4, false}, {3, false}, {2, false}, {1, false}, {0, false}},
+         false,
+         "start 0",
+         1},
+        {"an answer at 2 stops it at once",
+         {{4, false}, {3, false}, {2, false}, {10, false}},
+         false,
+         "start 0, stop 0, let go 0",
+         0},
+        {"the time running to 0 from 2 is a jump",
+         {{3, false}, {2, false}, {0, false}},
+         false,
+         "start 0, stop 0, let go 0",
+         0},
+        {"a pause at 2 stops it; the resume at 2 starts another",
+         {{3, false}, {2, false}, {2, true}, {2, false}},
+         false,
+         "start 0, stop 0, let go 0, start 1",
+         1},
+        {"a pause at 1 is no ring-out",
+         {{2, false}, {1, false}, {1, true}},
+         false,
+         "start 0, stop 0, let go 0",
          0},
         {"a count that starts inside the window", {{2, false}, {1, false}}, false, "start 0", 1},
-        {"outside the window nothing sounds", {{10, false}, {9, false}, {4, false}, {0, false}}, false, "-", 0},
+        {"outside the window nothing sounds",
+         {{10, false}, {9, false}, {4, false}, {0, false}},
+         false,
+         "-",
+         0},
         {"paused in the window nothing sounds", {{3, true}, {2, true}}, false, "-", 0},
         {"going away at 1 lets the tick ring out", {{3, false}, {1, false}}, true, "start 0", 1},
         {"going away at 2 cuts it off", {{3, false}, {2, false}}, true, "start 0, stop 0, let go 0", 0},

@@ -23,9 +23,9 @@ std::string path(const char* file)
 TEST(CueTable, NamesFilesAndVibrations)
 {
     const std::vector<std::string_view> names = {
-        "reveal",      "wrong",  "buzz",       "clock",    "crowdCheer", "crowdWow", "crowdAww",
-        "whoosh",      "characterPop", "middleBlock", "pointsUp", "lastChance", "stars",  "finalScore",
-        "reelSpin",    "doubler1", "doubler2", "doubler3", "join",       "kicked",   "teamSwitch"};
+        "reveal",   "wrong",        "buzz",        "clock",    "crowdCheer", "crowdWow", "crowdAww",
+        "whoosh",   "characterPop", "middleBlock", "pointsUp", "lastChance", "stars",    "finalScore",
+        "reelSpin", "doubler1",     "doubler2",    "doubler3", "join",       "kicked",   "teamSwitch"};
     ASSERT_EQ(allCues.size(), names.size());
     std::set<std::string> paths;
     for (std::size_t i = 0; i < allCues.size(); ++i) {
@@ -59,9 +59,8 @@ TEST(CueTable, NamesFilesAndVibrations)
 
 TEST(CueTable, PulseLengthsMakeThreeStrengths)
 {
-    const std::pair<int, Impact> cases[] = {{18, Impact::light},   {49, Impact::light},
-                                            {50, Impact::medium},  {99, Impact::medium},
-                                            {100, Impact::heavy},  {140, Impact::heavy}};
+    const std::pair<int, Impact> cases[] = {{18, Impact::light},  {49, Impact::light},  {50, Impact::medium},
+                                            {99, Impact::medium}, {100, Impact::heavy}, {140, Impact::heavy}};
     for (const auto& [ms, strength] : cases) EXPECT_EQ(impactFor(ms), strength) << ms;
 }
 
@@ -97,8 +96,9 @@ TEST(GameFeedback, ACuePlayedBeforeItsFileWasReachedLoadsItThenAndOnlyOnce)
     GameFeedback feedback(audio, haptics, scheduler);
 
     feedback.play(Cue::teamSwitch);
-    EXPECT_EQ(audio.log, (std::vector<RecordingAudioOut::Entry>{{Call::load, 27, path("sfx_teamSwitch")},
-                                                                 {Call::restart, 27, path("sfx_teamSwitch")}}));
+    EXPECT_EQ(audio.log,
+              (std::vector<RecordingAudioOut::Entry>{{Call::load, 27, path("sfx_teamSwitch")},
+                                                     {Call::restart, 27, path("sfx_teamSwitch")}}));
     scheduler.flush();
     EXPECT_EQ(audio.callsOf(Call::load).size(), 28u);
 }
@@ -193,8 +193,9 @@ TEST(GameFeedback, VibrationPatternsRunOnTheSchedulerWithTheirStrengths)
     rig.feedback().play(Cue::whoosh);
     rig.feedback().play(Cue::kicked, {.vibrate = false});
     rig.scheduler.advance(1000);
-    EXPECT_EQ(rig.haptics.pulses, (std::vector{std::pair(t1, Impact::medium), std::pair(t1 + 120, Impact::medium),
-                                               std::pair(t1 + 240, Impact::heavy)}));
+    EXPECT_EQ(rig.haptics.pulses,
+              (std::vector{std::pair(t1, Impact::medium), std::pair(t1 + 120, Impact::medium),
+                           std::pair(t1 + 240, Impact::heavy)}));
 }
 
 TEST(GameFeedback, PlayAllPlaysInOrderAndVibratesForTheFirstOnly)
@@ -202,7 +203,8 @@ TEST(GameFeedback, PlayAllPlaysInOrderAndVibratesForTheFirstOnly)
     FeedbackRig rig;
     const Cue cues[] = {Cue::reveal, Cue::wrong, Cue::crowdWow};
     rig.feedback().playAll(cues);
-    EXPECT_EQ(rig.audio.started(), (std::vector{path("sfx_reveal"), path("sfx_wrong"), path("sfx_crowdWow")}));
+    EXPECT_EQ(rig.audio.started(),
+              (std::vector{path("sfx_reveal"), path("sfx_wrong"), path("sfx_crowdWow")}));
     rig.scheduler.advance(1000);
     ASSERT_EQ(rig.haptics.pulses.size(), 1u);
     EXPECT_EQ(rig.haptics.pulses[0].second, Impact::light);

@@ -1,15 +1,14 @@
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
-#include <unistd.h>
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/manual_scheduler.h"
 #include "feedback/game_feedback.h"
@@ -288,7 +287,8 @@ TEST(SdlAudioOut, EveryCueIsHeardThroughTheMixer)
 TEST(SdlAudioOut, TheFeedbackPlaysThroughTheMixer)
 {
     if (!soundFilesInTheTree()) GTEST_SKIP() << "the sound files are not in assets/sounds yet";
-    const fs::path raw = fs::temp_directory_path() / ("zilofa-feedback-" + std::to_string(::getpid()) + ".raw");
+    const fs::path raw =
+        fs::temp_directory_path() / ("zilofa-feedback-" + std::to_string(::getpid()) + ".raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     unsetenv("SDL_DISKAUDIODELAY");
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -565,17 +566,22 @@ TEST(MutedFeedback, MutesWhileItLivesAndPutsTheSettingBack)
 TEST(MutedFeedback, FollowsTheScopeToANewFeedback)
 {
     FeedbackRig rig;
-    bool oldMutedWhenReplaced = true;
     MutedFeedback muted(&rig.scope);
-    GameFeedback* old = rig.scope.feedback();
 
-    // Seen from the old feedback as it goes: it got its setting back before it was destroyed.
-    const auto probe = rig.scope.listen([&] { oldMutedWhenReplaced = old->isMuted(); });
+    // Seen from the feedback that goes away, while it still exists: it got its setting back.
+    GameFeedback* goingAway = rig.scope.feedback();
+    std::optional<bool> mutedAsItWent;
+    const auto probe = rig.scope.listen([&] { mutedAsItWent = goingAway->isMuted(); });
+
     rig.scope.setFeedback(std::make_unique<GameFeedback>(rig.audio, rig.haptics, rig.scheduler));
-    EXPECT_FALSE(oldMutedWhenReplaced);
+    EXPECT_EQ(mutedAsItWent, false);
     EXPECT_TRUE(rig.feedback().isMuted());
 
+    goingAway = rig.scope.feedback();
+    mutedAsItWent.reset();
     rig.scope.setFeedback(nullptr);
+    EXPECT_EQ(mutedAsItWent, false);
+
     MutedFeedback withoutFeedback(&rig.scope);
     MutedFeedback withoutScope(nullptr);
 }

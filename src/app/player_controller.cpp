@@ -223,7 +223,7 @@ void PlayerController::statusChanged()
         if (!m_left && !m_client.rejection().value() && m_name && !m_autoRejoin) {
             m_autoRejoin = true;
             m_rejoinAttempts = 0;
-            m_droppedAt = m_scheduler.now();
+            m_droppedAt = m_scheduler.monotonicNow();
             scheduleRejoin(firstRejoinDelay);
         }
     } else {
@@ -263,7 +263,7 @@ void PlayerController::rejoinTick()
             ++m_rejoinAttempts;
             // A try is always made when the timer fires, however late (a phone that slept); only a failure
             // after the budget has run out ends the loop.
-            if (m_scheduler.now() - m_droppedAt >= rejoinBudget) {
+            if (m_scheduler.monotonicNow() - m_droppedAt >= rejoinBudget) {
                 stopRejoining();
             } else {
                 scheduleRejoin(rejoinDelay);

@@ -6,10 +6,26 @@
 #include <string>
 #include <variant>
 
+#include "core/time.h"
 #include "game/models.h"
 #include "network/host_transport.h"
 
 namespace zilofa {
+
+// What the server grants any one device on the network, so that nobody can wear it out.
+struct HostServerLimits {
+    // A raw connection must complete its request head within this time.
+    Millis headTimeout = 5000;
+    // Raw connections still sending their head, and WebSocket clients: far above any party.
+    std::size_t maxPendingHeads = 64;
+    std::size_t maxClients = 256;
+    // A client that lets this much of what we send pile up unread is dropped, not buffered.
+    std::int64_t maxUnsentBytes = 4 * 1024 * 1024;
+    // How many recent client ids are kept to guarantee that none is issued twice.
+    std::size_t rememberedIds = 4096;
+    // After the system refuses an accept (no descriptors left), accepting pauses this long.
+    Millis acceptPause = 1000;
+};
 
 // The host's game server: one TCP port serving WebSocket clients at "/" and the room probe
 // "/zilo-room" over plain HTTP.
@@ -24,9 +40,11 @@ public:
     // The room's announcement for the probe; nullopt while the room is not advertised.
     using Announcement = std::function<std::optional<Json>()>;
 
+    using Limits = HostServerLimits;
+
     // Port 0 takes any free port (tests); port() tells which once started.
     explicit NetworkHostTransport(Announcement announcement = {}, int port = defaultPort,
-                                  std::string listenAddress = "0.0.0.0");
+                                  std::string listenAddress = "0.0.0.0", Limits limits = {});
     ~NetworkHostTransport() override;
     NetworkHostTransport(const NetworkHostTransport&) = delete;
     NetworkHostTransport& operator=(const NetworkHostTransport&) = delete;
@@ -40,6 +58,8 @@ public:
 
     bool isRunning() const;
     std::size_t clientCount() const;
+    // Raw connections whose request head has not arrived in full yet.
+    std::size_t pendingHeadCount() const;
 
 private:
     struct Impl;

@@ -10,7 +10,9 @@ PlayerClient::PlayerClient(Scheduler& scheduler, FrameLag& frames, ClientSocketF
     , m_sockets(std::move(sockets))
     , m_show(
           scheduler, [this] { return m_frames.lead(); }, [this] { m_frames.shown(); })
-{}
+{
+    m_connectionEpoch = m_scheduler.now() - m_scheduler.monotonicNow();
+}
 
 PlayerClient::~PlayerClient()
 {
@@ -90,6 +92,8 @@ void PlayerClient::opened(std::uint64_t attempt, const std::optional<std::string
     m_socket->setOnText([this, attempt](const std::string& text) { receive(attempt, text); });
     m_socket->setOnClosed([this, attempt] { closed(attempt); });
 
+    // A new connection syncs afresh, on a clock that reads the wall clock as it is now.
+    m_connectionEpoch = m_scheduler.now() - m_scheduler.monotonicNow();
     m_sync.reset();
     m_show.clear();
     m_need.clear();
@@ -133,7 +137,7 @@ void PlayerClient::send(const ClientMessage& message)
 {
     if (!m_socket) return;
     try {
-        m_socket->sendText(encodeClientMessage(stampedWithHostTime(message, m_sync.offset())));
+        m_socket->sendText(encodeClientMessage(stampedWithHostTime(message, clockOffset())));
     } catch (const std::exception&) {
         // A message that cannot go out is lost like one the network dropped.
     }
@@ -165,7 +169,7 @@ void PlayerClient::startPinging()
     m_pingTimer.cancel();
     m_pingsSent = 0;
     const std::uint64_t id = m_socketId;
-    send(ClockPing{m_scheduler.now()});
+    send(ClockPing{connectionNow()});
     ++m_pingsSent;
     m_pingTimer = m_scheduler.every(quickPingPeriod, [this, id] { pingTick(id, true); });
 }
@@ -176,7 +180,7 @@ void PlayerClient::pingTick(std::uint64_t socketId, bool quick)
         m_pingTimer.cancel();
         return;
     }
-    send(ClockPing{m_scheduler.now()});
+    send(ClockPing{connectionNow()});
     ++m_pingsSent;
     if (quick && m_pingsSent >= quickPings)
         m_pingTimer = m_scheduler.every(slowPingPeriod, [this, socketId] { pingTick(socketId, false); });
@@ -229,7 +233,7 @@ void PlayerClient::receive(std::uint64_t socketId, const std::string& text)
             } else if constexpr (std::is_same_v<T, Rejected>) {
                 m_rejection.setValue(message.reason);
             } else if constexpr (std::is_same_v<T, ClockPong>) {
-                m_sync.onPong(message.t, m_scheduler.now(), message.h);
+                m_sync.onPong(message.t, connectionNow(), message.h);
             }
         },
         static_cast<HostMessageKinds&>(*decoded));
@@ -247,13 +251,22 @@ void PlayerClient::measureNeed(const std::optional<Millis>& s)
 {
     const auto offset = m_sync.offset();
     if (!s || !offset) return;
-    m_need.add(m_scheduler.now() + *offset + m_frames.lead() - *s);
+    m_need.add(connectionNow() + *offset + m_frames.lead() - *s);
     if (const auto report = m_need.report()) send(ShowNeedReport{*report});
+}
+
+std::optional<Millis> PlayerClient::clockOffset() const
+{
+    const auto offset = m_sync.offset();
+    if (!offset) return std::nullopt;
+    // How far the wall clock has been set since connect is taken back out.
+    return *offset + connectionNow() - m_scheduler.now();
 }
 
 std::optional<Millis> PlayerClient::localDue(const std::optional<Millis>& at) const
 {
-    const auto offset = m_sync.offset();
+    // On the wall clock as it reads now; the show queue pins it to the monotonic clock at once.
+    const auto offset = clockOffset();
     if (!at || !offset) return std::nullopt;
     return *at - *offset;
 }

@@ -132,7 +132,10 @@ public:
     // Rises once per connection, when its first snapshot is shown.
     Listenable<int>& catchUps() { return m_catchUps; }
 
-    std::optional<Millis> clockOffset() const { return m_sync.offset(); }
+    // The host's clock minus our wall clock as it reads now: a press on our clock at x happened at
+    // x + offset on the host's. None until the first pong. Clock sync runs on the connection's steady
+    // clock, so when the device's clock is set this follows at once, with no new exchange.
+    std::optional<Millis> clockOffset() const;
 
 private:
     struct Attempt {
@@ -154,6 +157,9 @@ private:
     void measureNeed(const std::optional<Millis>& s);
     std::optional<Millis> localDue(const std::optional<Millis>& at) const;
     bool isCurrent(std::uint64_t socketId) const { return m_socket && m_socketId == socketId; }
+    // The clock this connection syncs on: the monotonic clock, set at connect to read what the wall
+    // clock read then.
+    Millis connectionNow() const { return m_scheduler.monotonicNow() + m_connectionEpoch; }
 
     Scheduler& m_scheduler;
     FrameLag& m_frames;
@@ -178,6 +184,9 @@ private:
     std::uint64_t m_nextId = 1;
     std::optional<Attempt> m_attempt;
     bool m_firstSnapshot = false;
+    // The wall clock minus the monotonic clock at connect.
+    Millis m_connectionEpoch = 0;
+    // Pings and pongs are read on connectionNow(), so its offset is the host's clock minus that one.
     ClockSync m_sync;
     ShowNeed m_need;
     Timer m_pingTimer;

@@ -443,6 +443,26 @@ TEST_F(PlayerControllerTest, AutomaticRejoiningGivesUpAfterThirtySeconds)
     EXPECT_EQ(socketsSince(before), 17u);
 }
 
+// The budget is thirty seconds however the device's clock is set meanwhile.
+class RejoinBudgetTest : public PlayerControllerTest, public ::testing::WithParamInterface<Millis> {};
+
+TEST_P(RejoinBudgetTest, SettingTheDeviceClockNeitherEndsNorStretchesIt)
+{
+    MemoryLine& line = connected();
+    const std::size_t before = sockets.count();
+    line.drop();
+    clock.advance(500);
+    clock.stepWallClock(GetParam());
+    for (int i = 0; i < 40; ++i) {
+        clock.advance(1000);
+        if (sockets.last().socket && !sockets.last().open) sockets.last().refuse();
+    }
+    EXPECT_EQ(socketsSince(before), 16u) << "as many tries as with the clock left alone";
+    EXPECT_FALSE(controller.isRejoiningAutomatically());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, RejoinBudgetTest, ::testing::Values(Millis{-60'000}, Millis{60'000}));
+
 TEST_F(PlayerControllerTest, NoAutomaticRejoinAfterLeavingOrBeingTurnedAway)
 {
     struct Case {

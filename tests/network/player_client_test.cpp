@@ -30,7 +30,7 @@ protected:
     // A screen that presents every frame 16 ms after a change.
     std::vector<Timer> frames;
     FrameLag lag{
-        [this] { return clock.now(); },
+        [this] { return clock.monotonicNow(); },
         [this](std::function<void()> presented) { frames.push_back(clock.after(16, std::move(presented))); }};
     fixtures::MemorySockets sockets;
     PlayerClient client{clock, lag, sockets.factory()};
@@ -53,12 +53,21 @@ protected:
     {
         const Millis t = line.messagesOf<ClockPing>().back().t;
         clock.advance(roundTrip / 2);
-        const Millis h = clock.now() + hostAhead;
+        const Millis h = hostNow();
         clock.advance(roundTrip - roundTrip / 2);
         line.deliver(ClockPong{t, h});
     }
 
-    Millis hostNow() const { return clock.now() + hostAhead; }
+    // The host's clock, which does not move when the client's device clock is set.
+    Millis hostNow() const { return clock.now() - deviceClockSet + hostAhead; }
+
+    // The user or a time server sets the client's clock `step` ms ahead (back when negative).
+    void setDeviceClock(Millis step)
+    {
+        clock.stepWallClock(step);
+        deviceClockSet += step;
+    }
+    Millis deviceClockSet = 0;
 
     void warmUpFrames(Millis lead)
     {
@@ -267,6 +276,72 @@ TEST_F(PlayerClientTest, PressesAreStampedWithHostTimeOnceTheOffsetIsKnown)
     EXPECT_EQ(buzzes[0].hostAt, std::nullopt);
     EXPECT_EQ(buzzes[1].hostAt, 1000 + hostAhead);
     EXPECT_EQ(line.messagesOf<TeamBuzzMessage>().at(0).hostAt, 2000 + hostAhead);
+}
+
+TEST_F(PlayerClientTest, SettingTheDeviceClockMidGameChangesNeitherTheScheduleNorTheStampsNorTheNeed)
+{
+    warmUpFrames(16);
+    for (const Millis step : {Millis{-2000}, Millis{2000}}) {
+        SCOPED_TRACE(step);
+        MemoryLine& line = connect();
+        pong(line);
+        std::vector<int> shown;
+        auto watch = client.state().listen([&] { shown.push_back(client.state().value()->pot); });
+
+        line.deliver(StateUpdate{stateNumbered(1), hostNow() + 500, hostNow() - 30});
+        clock.advance(200);
+        setDeviceClock(step);
+        EXPECT_EQ(client.clockOffset(), hostAhead - step) << "the offset follows the step with no new pong";
+        clock.advance(283);
+        EXPECT_TRUE(shown.empty());
+        clock.advance(1);
+        EXPECT_EQ(shown, (std::vector{1})) << "shown 500 ms after it arrived less the frame lead, as due";
+
+        // Twice, so that the need moves (one outlier is ignored).
+        for (int i = 0; i < 2; ++i)
+            line.deliver(StateUpdate{stateNumbered(2), hostNow() + 400, hostNow() - 80});
+        clock.advance(383);
+        EXPECT_EQ(shown.size(), 1u);
+        clock.advance(1);
+        EXPECT_EQ(shown, (std::vector{1, 2}));
+
+        std::vector<Millis> needs;
+        for (const auto& r : line.messagesOf<ShowNeedReport>()) needs.push_back(r.ms);
+        EXPECT_EQ(needs, (std::vector<Millis>{30 + 16, 80 + 16})) << "how late messages arrive is unchanged";
+
+        const Millis pressed = clock.now() - 40; // on the device's clock, as the button saw it
+        client.send(TeamBuzzMessage{TeamId::team1, pressed, {}});
+        EXPECT_EQ(line.messagesOf<TeamBuzzMessage>().back().hostAt, hostNow() - 40);
+
+        // The next test round starts from an unset clock.
+        setDeviceClock(-step);
+    }
+}
+
+TEST_F(PlayerClientTest, SettingTheDeviceClockBetweenAPingAndItsPongDoesNotSkewTheOffset)
+{
+    // Large steps would make the round trip impossible and lose the exchange; small ones would make it
+    // look faster or slower than it was and skew the offset for as long as it stayed the fastest.
+    warmUpFrames(16);
+    for (const Millis step : {Millis{-2000}, Millis{2000}, Millis{-15}, Millis{15}}) {
+        SCOPED_TRACE(step);
+        MemoryLine& line = connect();
+        const Millis t = line.messagesOf<ClockPing>().back().t;
+        clock.advance(10);
+        const Millis h = hostNow();
+        setDeviceClock(step);
+        clock.advance(10);
+        line.deliver(ClockPong{t, h});
+        EXPECT_EQ(client.clockOffset(), hostAhead - step);
+
+        line.deliver(StateUpdate{stateNumbered(1), hostNow() + 500, hostNow()});
+        clock.advance(500 - 16 - 1);
+        EXPECT_NE(client.state().value(), stateNumbered(1));
+        clock.advance(1);
+        EXPECT_EQ(client.state().value(), stateNumbered(1));
+
+        setDeviceClock(-step);
+    }
 }
 
 TEST_F(PlayerClientTest, TakesAssignmentsAndRejectionsAndIgnoresWhatItCannotRead)

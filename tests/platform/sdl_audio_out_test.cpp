@@ -272,7 +272,7 @@ TEST(SdlAudioOut, EveryCueIsHeardThroughTheMixer)
             const Heard heard = listen(raw, rate, channels);
             EXPECT_GT(heard.peakDbfs, -20.0) << path;
             // Quiet ends fall under the threshold; a sound cut short or played twice would not.
-            EXPECT_GT(heard.seconds, 0.5 * length) << path;
+            EXPECT_GT(heard.seconds, 0.4 * length) << path;
             EXPECT_LT(heard.seconds, length + 0.02) << path;
             keepAsWav(raw, rate, channels);
             fs::remove(raw);

@@ -21,9 +21,16 @@ namespace zilofa::fixtures {
 // Tests act as clients in two ways. Directly: connect(), say() and disconnect() raise the transport's
 // events at once, and close() only notes the request (the test decides when the connection goes, as
 // on a real network). Or through real PlayerClients: sockets() hands out client sockets that reach this
-// transport over the scheduler, each frame arriving `latency` ms after it was sent, in order.
+// transport over the scheduler, each frame arriving `latency` ms after it was sent, in order; a link of
+// its own delays (sockets(LinkDelays)) draws each frame's delay, and frames still never overtake.
 class MemoryTransport final : public HostTransport {
 public:
+    // How long each frame takes on one connection, each way (drawn once per frame).
+    struct LinkDelays {
+        std::function<Millis()> toHost;
+        std::function<Millis()> toClient;
+    };
+
     struct Delivery {
         std::string clientId;
         HostMessage message;
@@ -155,11 +162,12 @@ public:
     }
 
     // ---- the socket face ----
-    ClientSocketFactory sockets()
+    ClientSocketFactory sockets(LinkDelays delays = {})
     {
-        return [this] {
+        return [this, delays] {
             auto link = std::make_shared<Link>();
             link->transport = this;
+            link->delays = delays;
             return std::make_unique<Socket>(std::move(link));
         };
     }
@@ -183,7 +191,12 @@ private:
         Socket* socket = nullptr;
         std::string clientId;
         bool open = false;
+        LinkDelays delays;
+        // When the last frame each way arrives: the next one never arrives before it.
+        Millis lastToHost = 0;
+        Millis lastToClient = 0;
     };
+    enum class Way { toHost, toClient };
 
     class Socket final : public ClientSocket {
     public:
@@ -236,9 +249,25 @@ private:
         m_pending.push_back(m_scheduler->after(m_latency, std::move(action)));
     }
 
+    // Like later(), on one link's way: after that way's delay, and never before the frame sent before.
+    template <typename F>
+    void later(const std::shared_ptr<Link>& link, Way way, F action)
+    {
+        const auto& draw = way == Way::toHost ? link->delays.toHost : link->delays.toClient;
+        if (!m_scheduler || !draw) {
+            later(std::move(action));
+            return;
+        }
+        Millis& last = way == Way::toHost ? link->lastToHost : link->lastToClient;
+        const Millis now = m_scheduler->monotonicNow();
+        last = std::max(last, now + std::max<Millis>(draw(), 0));
+        std::erase_if(m_pending, [](const Timer& t) { return !t.isActive(); });
+        m_pending.push_back(m_scheduler->after(last - now, std::move(action)));
+    }
+
     void openLink(const std::shared_ptr<Link>& link, ClientSocket::Opened done)
     {
-        later([this, link, done = std::move(done)] {
+        later(link, Way::toHost, [this, link, done = std::move(done)] {
             if (!link->socket) return;
             if (!running) {
                 done(SocketError{SocketErrorKind::refused, 111, "connection refused"});
@@ -254,7 +283,7 @@ private:
 
     void fromClient(const std::shared_ptr<Link>& link, const std::string& text)
     {
-        later([this, link, text] {
+        later(link, Way::toHost, [this, link, text] {
             if (!isConnected(link->clientId)) return;
             if (const auto message = parseClientMessage(text)) say(link->clientId, *message);
         });
@@ -262,12 +291,12 @@ private:
 
     void clientClosed(const std::shared_ptr<Link>& link)
     {
-        later([this, id = link->clientId] { disconnect(id); });
+        later(link, Way::toHost, [this, id = link->clientId] { disconnect(id); });
     }
 
     void hangUp(const std::shared_ptr<Link>& link)
     {
-        later([link] {
+        later(link, Way::toClient, [link] {
             if (!link->open) return;
             link->open = false;
             if (link->socket) link->socket->dropped();
@@ -296,7 +325,7 @@ private:
         deliveries.push_back({clientId, message, broadcast});
         if (onSend) onSend(clientId, c.texts.back());
         if (const auto link = linkOf(clientId)) {
-            later([link, text = c.texts.back()] {
+            later(link, Way::toClient, [link, text = c.texts.back()] {
                 if (link->open && link->socket) link->socket->deliver(text);
             });
         }

@@ -101,8 +101,8 @@ struct Phone {
         : clock(truth, wallAhead, driftPpm)
         , client(clock, frames, transport.sockets({WifiDelay(random), WifiDelay(random)}))
         , controller(clock, client, search,
-                     PlayerControllerOptions{{}, [] { return Ipv4::parse("10.0.0.9"); },
-                                             [this] { return clock.now(); }})
+                     PlayerControllerOptions{
+                         {}, [] { return Ipv4::parse("10.0.0.9"); }, [this] { return clock.now(); }})
     {}
 
     DeviceClock clock;
@@ -256,11 +256,15 @@ void raceFairness(const Condition& condition, int racesPerGap, std::mt19937_64& 
 
     std::sort(syncErrors.begin(), syncErrors.end());
     const Millis p99 = syncErrors.empty() ? 0 : syncErrors[syncErrors.size() * 99 / 100];
+    double mean = 0;
+    for (const Millis e : syncErrors) mean += static_cast<double>(e);
+    mean = syncErrors.empty() ? 0 : mean / static_cast<double>(syncErrors.size());
     for (const Millis gap : gaps) {
         const Tally& t = tallies[gap];
-        std::printf("  %-28s %4lld ms  %8.2f %%  %10.2f %%  %6d  %5d  %7lld ms\n", condition.name,
-                    static_cast<long long>(gap), percent(t.laterWon, t.races), percent(t.arrivalWrong, t.races),
-                    t.races, t.undecided, static_cast<long long>(p99));
+        std::printf("  %-28s %4lld ms  %8.2f %%  %10.2f %%  %6d  %5d  %5.2f / %lld ms\n", condition.name,
+                    static_cast<long long>(gap), percent(t.laterWon, t.races),
+                    percent(t.arrivalWrong, t.races), t.races, t.undecided, mean,
+                    static_cast<long long>(p99));
     }
 }
 
@@ -316,9 +320,9 @@ void restartHeadStart(int restarts, std::mt19937_64& random)
             if (host.state().buzzedPlayerId) restart(room);
         }
     }
-    std::printf("  second-try player won %.1f %%, the other player %.1f %%, nobody %.1f %% (of %d restarts)\n",
-                percent(secondTryWon, restarts), percent(otherWon, restarts), percent(nobody, restarts),
-                restarts);
+    std::printf(
+        "  second-try player won %.1f %%, the other player %.1f %%, nobody %.1f %% (of %d restarts)\n",
+        percent(secondTryWon, restarts), percent(otherWon, restarts), percent(nobody, restarts), restarts);
 }
 
 } // namespace
@@ -330,8 +334,8 @@ int main(int argc, char** argv)
     std::mt19937_64 random(20240607);
 
     std::printf("Face-off races on Wi-Fi-like links, %d per gap and condition\n", racesPerGap);
-    std::printf("  %-28s %7s  %10s  %12s  %6s  %5s  %10s\n", "condition", "gap", "later won",
-                "arrival wrong", "races", "lost", "sync p99");
+    std::printf("  %-28s %7s  %10s  %12s  %6s  %5s  %s\n", "condition", "gap", "later won", "arrival wrong",
+                "races", "lost", "sync error mean / p99");
     for (const Condition& condition : conditions) raceFairness(condition, racesPerGap, random);
 
     std::printf("Restarted face-offs, drift +-20 ppm\n");

@@ -1,20 +1,86 @@
 #include "network/clock_sync.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace zilofa {
 
 void ClockSync::reset()
 {
+    m_exchanges.clear();
     m_offset.reset();
-    m_bestRoundTrip.reset();
 }
 
-void ClockSync::onPong(Millis t, Millis now, Millis h)
+ClockSync::Fit ClockSync::fit() const
+{
+    const Millis latest = m_exchanges.back().received;
+    // With the offset drifting by `rate` ms per ms, each exchange bounds the offset at the latest one
+    // to [low + rate * age, high + rate * age]. Over the rates, the lowest upper bound minus the highest
+    // lower bound is concave, so a ternary search finds the rate that leaves the most room.
+    const auto bounds = [&](double rate) {
+        double low = -std::numeric_limits<double>::infinity();
+        double high = std::numeric_limits<double>::infinity();
+        for (const Exchange& e : m_exchanges) {
+            const double drift = rate * static_cast<double>(latest - e.received);
+            low = std::max(low, static_cast<double>(e.low) + drift);
+            high = std::min(high, static_cast<double>(e.high) + drift);
+        }
+        return std::pair(low, high);
+    };
+    const auto room = [&](double rate) {
+        const auto [low, high] = bounds(rate);
+        return high - low;
+    };
+    double slowest = -maxDriftPpm * 1e-6;
+    double fastest = maxDriftPpm * 1e-6;
+    for (int i = 0; i < 60; ++i) {
+        const double a = slowest + (fastest - slowest) / 3;
+        const double b = fastest - (fastest - slowest) / 3;
+        if (room(a) < room(b))
+            slowest = a;
+        else if (room(a) > room(b))
+            fastest = b;
+        else
+            slowest = a, fastest = b;
+    }
+    const auto [low, high] = bounds((slowest + fastest) / 2);
+    return {high - low, (low + high) / 2};
+}
+
+bool ClockSync::onPong(Millis t, Millis now, Millis h)
 {
     const Millis roundTrip = now - t;
-    if (roundTrip < 0 || roundTrip > maxRoundTrip) return;
-    if (m_bestRoundTrip && roundTrip > *m_bestRoundTrip) return;
-    m_bestRoundTrip = roundTrip;
-    m_offset = h - (t + roundTrip / 2);
+    if (roundTrip < 0 || roundTrip > maxRoundTrip) return false;
+
+    // The exchange's middle as a lone exchange has it, and a millisecond more each way for the three
+    // clock readings being whole milliseconds.
+    const Millis middle = h - (t + roundTrip / 2);
+    const Millis reach = roundTrip - roundTrip / 2 + 1;
+
+    // Exchanges from outside the window no longer count, nor any "after" this one (our clock went
+    // back): they say nothing about the time since.
+    std::erase_if(m_exchanges,
+                  [now](const Exchange& e) { return e.received > now || now - e.received > window; });
+    m_exchanges.push_back({now, middle - reach, middle + reach, roundTrip});
+    if (m_exchanges.size() > maxExchanges) m_exchanges.pop_front();
+
+    Fit line = fit();
+    const bool stepped = line.room < 0;
+    while (line.room < 0) {
+        m_exchanges.pop_front();
+        line = fit();
+    }
+    m_offset = static_cast<Millis>(std::floor(line.offset + 0.5));
+    return stepped;
+}
+
+std::optional<Millis> ClockSync::bestRoundTrip() const
+{
+    if (m_exchanges.empty()) return std::nullopt;
+    return std::min_element(m_exchanges.begin(), m_exchanges.end(),
+                            [](const Exchange& a, const Exchange& b) { return a.roundTrip < b.roundTrip; })
+        ->roundTrip;
 }
 
 } // namespace zilofa

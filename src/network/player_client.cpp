@@ -235,7 +235,8 @@ void PlayerClient::receive(std::uint64_t socketId, const std::string& text)
             } else if constexpr (std::is_same_v<T, Rejected>) {
                 m_rejection.setValue(message.reason);
             } else if constexpr (std::is_same_v<T, ClockPong>) {
-                m_sync.onPong(message.t, connectionNow(), message.h);
+                // A clock was set: the estimate rests on one exchange, so a few quick ones firm it up.
+                if (m_sync.onPong(message.t, connectionNow(), message.h)) startPinging();
             }
         },
         static_cast<HostMessageKinds&>(*decoded));

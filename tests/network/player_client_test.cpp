@@ -59,7 +59,9 @@ protected:
     }
 
     // The host's clock, which does not move when the client's device clock is set.
-    Millis hostNow() const { return clock.now() - deviceClockSet + hostAhead; }
+    Millis hostNow() const { return clock.now() - deviceClockSet + hostAhead + hostClockSet; }
+    // How far the host's own clock has been set.
+    Millis hostClockSet = 0;
 
     // The user or a time server sets the client's clock `step` ms ahead (back when negative).
     void setDeviceClock(Millis step)
@@ -115,6 +117,41 @@ TEST_F(PlayerClientTest, PingsTenTimesInTheFirstTwoSecondsThenEveryFive)
     line.drop();
     clock.advance(20'000);
     EXPECT_EQ(line.messagesOf<ClockPing>().size(), times.size()) << "no pings once the connection dropped";
+}
+
+TEST_F(PlayerClientTest, WhenAClockIsSetItSyncsAfreshWithQuickPings)
+{
+    MemoryLine& line = connect();
+    std::size_t answered = 0;
+    // Answers every ping 20 ms after it was sent.
+    const auto play = [&](Millis span) {
+        const Millis end = clock.now() + span;
+        while (clock.now() < end) {
+            if (line.messagesOf<ClockPing>().size() > answered) {
+                answered = line.messagesOf<ClockPing>().size();
+                pong(line, 20);
+            } else {
+                clock.advance(10);
+            }
+        }
+    };
+    play(12'000);
+    EXPECT_EQ(client.clockOffset(), hostAhead);
+
+    for (const Millis step : {Millis{-50}, Millis{2000}}) {
+        SCOPED_TRACE(step);
+        hostClockSet += step;
+        const std::size_t before = line.messagesOf<ClockPing>().size();
+        play(12'000);
+        std::vector<Millis> times;
+        const auto pings = line.messagesOf<ClockPing>();
+        for (std::size_t i = before; i < pings.size(); ++i) times.push_back(pings[i].t - pings[before].t);
+        ASSERT_GE(times.size(), 12u);
+        times.resize(12);
+        EXPECT_EQ(times, (std::vector<Millis>{0, 20, 220, 420, 620, 820, 1020, 1220, 1420, 1620, 1820, 6820}))
+            << "the pong of the ping at 0 shows the step: ten quick pings follow at once";
+        EXPECT_EQ(client.clockOffset(), hostAhead + hostClockSet);
+    }
 }
 
 TEST_F(PlayerClientTest, AFailedConnectReportsDisconnectedAndTheFailure)

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,39 +18,125 @@ namespace {
 
 // ---- ClockSync ----
 
-struct Exchange {
-    Millis roundTrip;
-    Millis skew; // how far the host's clock is ahead in this exchange
-};
-
-// A ping sent at t, answered by the host at its clock h, received after the round trip.
-void exchange(ClockSync& sync, Millis t, Exchange e)
+TEST(ClockSync, CombinesExchangesWhoseLegsWereLopsidedEitherWay)
 {
-    sync.onPong(t, t + e.roundTrip, t + e.roundTrip / 2 + e.skew);
-}
-
-TEST(ClockSync, KeepsTheOffsetOfTheFastestExchangeAndLetsAnEquallyFastOneReplaceIt)
-{
-    ClockSync sync;
-    EXPECT_FALSE(sync.offset().has_value());
-
+    // The host's clock is 500 ms ahead. Each exchange alone puts it where half its round trip would.
     const struct {
         const char* name;
-        Exchange exchange;
+        Millis up, down;
         Millis expectedOffset;
     } steps[] = {
-        {"first exchange, 80 ms", {80, 500}, 500},
-        {"faster, 40 ms", {40, 600}, 600},
-        {"equally fast, 40 ms", {40, 700}, 700},
-        {"slower, 120 ms, changes nothing", {120, 800}, 700},
+        {"first exchange, slow leg back: alone it says 490", 10, 30, 490},
+        {"slow leg out: together they leave 500", 30, 10, 500},
+        {"a slow exchange that agrees changes nothing", 60, 60, 500},
     };
+    ClockSync sync;
+    EXPECT_FALSE(sync.offset().has_value());
     Millis t = 10'000;
     for (const auto& step : steps) {
-        exchange(sync, t, step.exchange);
+        EXPECT_FALSE(sync.onPong(t, t + step.up + step.down, t + step.up + 500)) << step.name;
         EXPECT_EQ(sync.offset(), step.expectedOffset) << step.name;
         t += 1000;
     }
     EXPECT_EQ(sync.bestRoundTrip(), 40);
+}
+
+// A client that pings every `period` ms, our clock being the true time and the host's running
+// `driftPpm` fast, `ahead` ms ahead and set by `hostStep` at `stepAt`; our own clock may be set by
+// `ownStep`. Each leg takes what a living room's Wi-Fi gives, in a fixed rotation after a first exchange
+// faster than any that follows.
+struct SyncRun {
+    Millis ahead = 7'300;
+    double driftPpm = 0;
+    Millis stepAt = -1;
+    Millis hostStep = 0;
+    Millis ownStep = 0;
+    Millis period = 5000;
+
+    ClockSync sync;
+    Millis time = 1'000'000; // true time
+    std::size_t leg = 0;
+    bool stepped = false;
+
+    Millis hostClock(Millis at) const
+    {
+        const Millis drift = static_cast<Millis>(static_cast<double>(at) * driftPpm * 1e-6);
+        return at + ahead + drift + (stepAt >= 0 && at >= stepAt ? hostStep : 0);
+    }
+    Millis ownClock(Millis at) const { return at + (stepAt >= 0 && at >= stepAt ? ownStep : 0); }
+    Millis nextLeg()
+    {
+        static constexpr Millis legs[] = {4, 3, 7, 2, 31, 5, 4, 62, 2, 3, 96, 8, 5, 5, 12, 3, 2, 140, 6, 2};
+        const std::size_t n = leg++;
+        return n < 2 ? 1 : legs[(n - 2) % std::size(legs)];
+    }
+    // One exchange; returns whether the sync saw a clock set.
+    bool exchange()
+    {
+        const Millis up = nextLeg();
+        const Millis down = nextLeg();
+        const bool saw = sync.onPong(ownClock(time), ownClock(time + up + down), hostClock(time + up));
+        time += period;
+        return saw;
+    }
+    // The estimate minus the truth, now.
+    Millis error() const { return *sync.offset() - (hostClock(time) - ownClock(time)); }
+};
+
+TEST(ClockSync, FollowsDriftingClocksWithinAFewMilliseconds)
+{
+    for (const double ppm : {20.0, -20.0, 50.0}) {
+        SyncRun run;
+        run.driftPpm = ppm;
+        Millis worst = 0;
+        for (int i = 0; i < 360; ++i) { // half an hour
+            run.exchange();
+            if (i >= 12) worst = std::max(worst, std::abs(run.error()));
+        }
+        EXPECT_LE(worst, 3) << ppm << " ppm";
+    }
+}
+
+TEST(ClockSync, KeepsItsSteadyAccuracyOverAnHour)
+{
+    SyncRun run;
+    Millis worst = 0;
+    for (int i = 0; i < 720; ++i) {
+        EXPECT_FALSE(run.exchange()) << "no clock was set, exchange " << i;
+        if (i >= 12) worst = std::max(worst, std::abs(run.error()));
+    }
+    EXPECT_LE(worst, 2);
+}
+
+TEST(ClockSync, RecoversFromAClockSetDuringTheGameWithinAFewExchanges)
+{
+    const struct {
+        const char* name;
+        Millis hostStep, ownStep;
+    } cases[] = {
+        {"host's clock set back 50 ms", -50, 0},
+        {"host's clock set 2 s ahead", 2000, 0},
+        {"our clock set back 50 ms", 0, -50},
+        {"our clock set 2 s ahead", 0, 2000},
+    };
+    for (const auto& c : cases) {
+        SyncRun run;
+        run.driftPpm = 20;
+        run.hostStep = c.hostStep;
+        run.ownStep = c.ownStep;
+        run.stepAt = run.time + 2 * 60'000 + 2500;
+        for (int i = 0; i < 24; ++i) run.exchange();
+        ASSERT_LE(std::abs(run.error()), 3) << c.name;
+
+        bool seen = false;
+        for (int i = 0; i < 3; ++i) seen = run.exchange() || seen;
+        EXPECT_TRUE(seen) << c.name << ": the step is noticed";
+        EXPECT_LE(std::abs(run.error()), 3) << c.name << ": three exchanges after the step";
+        for (int i = 0; i < 60; ++i) {
+            run.exchange();
+            EXPECT_LE(std::abs(run.error()), 3) << c.name << ": exchange " << i << " after";
+        }
+    }
 }
 
 TEST(ClockSync, IgnoresImpossibleAndUselessRoundTrips)

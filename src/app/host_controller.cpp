@@ -26,7 +26,8 @@ std::string newRoomToken()
 HostController::HostController(Scheduler& scheduler, HostTransport& transport, RoomAdvertiser& advertiser,
                                NewGame newGame, RoomName roomName, ReplacementFor replacementFor,
                                HostOptions options)
-    : m_scheduler(scheduler)
+    : m_hostClock(scheduler)
+    , m_scheduler(m_hostClock)
     , m_transport(transport)
     , m_advertiser(advertiser)
     , m_newGame(std::move(newGame))
@@ -34,7 +35,7 @@ HostController::HostController(Scheduler& scheduler, HostTransport& transport, R
     , m_replacementFor(std::move(replacementFor))
     , m_options(std::move(options))
     , m_engine(m_newGame())
-    , m_pacer(scheduler, m_options.showDelay, m_options.frames, [this] { notify(); })
+    , m_pacer(m_scheduler, m_options.showDelay, m_options.frames, [this] { notify(); })
     , m_roomToken(newRoomToken())
 {
     subscribe();

@@ -14,6 +14,7 @@
 #include "app/user_error.h"
 #include "core/notifier.h"
 #include "core/scheduler.h"
+#include "core/steady_wall_clock.h"
 #include "game/changes.h"
 #include "game/engine.h"
 #include "game/events.h"
@@ -169,6 +170,9 @@ private:
     void noteQuestionShown(const GameState& state);
     void clearPending();
 
+    // Every time the host sends (clock replies, show moments) and compares presses with is on this
+    // clock, which setting the device's clock does not move.
+    SteadyWallClock m_hostClock;
     Scheduler& m_scheduler;
     HostTransport& m_transport;
     RoomAdvertiser& m_advertiser;

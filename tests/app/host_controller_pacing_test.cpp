@@ -72,6 +72,31 @@ TEST_F(HostPacing, ChangesCarryAMomentOnlyWhileTheMatchRunsAndTheDelayIsOn)
     }
 }
 
+TEST_F(HostPacing, SettingTheHostsClockMovesNoTimeItSends)
+{
+    // The clients' clock offsets rest on the host's replies; a host clock that jumped would make every
+    // offset wrong until the clients noticed.
+    startWithFour();
+    const Millis start = scheduler.now();
+    transport.say("a1", ClockPing{1});
+    for (const Millis step : {Millis{-50}, Millis{2000}}) {
+        SCOPED_TRACE(step);
+        scheduler.stepWallClock(step);
+        scheduler.advance(1000);
+        transport.say("a1", ClockPing{2});
+        host->nextRound();
+    }
+    const auto pongs = transport.receivedOf<ClockPong>("a1");
+    ASSERT_EQ(pongs.size(), 3u);
+    EXPECT_EQ(pongs[0].h, start);
+    EXPECT_EQ(pongs[1].h, start + 1000);
+    EXPECT_EQ(pongs[2].h, start + 2000);
+    const auto updates = statesTo("a1");
+    ASSERT_EQ(updates.size(), 2u);
+    EXPECT_EQ(updates[0].at, start + 1000 + 400);
+    EXPECT_EQ(updates[1].at, start + 2000 + 400);
+}
+
 TEST_F(HostPacing, HostBoardShowsAChangeWhenTheClientsDo)
 {
     startWithFour();

@@ -96,7 +96,7 @@ Question freshQuestion(int n)
 
 // One phone: its clocks, its client and its controller.
 struct Phone {
-    Phone(ManualScheduler& truth, MemoryTransport& transport, Millis wallAhead, double driftPpm,
+    Phone(ManualScheduler& truth, MemoryTransport& transport, double wallAhead, double driftPpm,
           std::mt19937_64& random)
         : clock(truth, wallAhead, driftPpm)
         , client(clock, frames, transport.sockets({WifiDelay(random), WifiDelay(random)}))
@@ -116,7 +116,7 @@ struct Phone {
 struct Party {
     Party(ManualScheduler& time, const Condition& condition, std::mt19937_64& random)
         : truth(time)
-        , hostClock(time)
+        , hostClock(time, 0.23)
         , transport(&time)
         , host(
               hostClock, transport, advertiser,
@@ -126,8 +126,8 @@ struct Party {
               [] { return std::string("bench"); },
               [this](const auto&, const auto&) { return std::optional(freshQuestion(++questions)); })
     {
-        phones.push_back(std::make_unique<Phone>(time, transport, 3'700, condition.driftPpm, random));
-        phones.push_back(std::make_unique<Phone>(time, transport, -2'400, -condition.driftPpm, random));
+        phones.push_back(std::make_unique<Phone>(time, transport, 3'700.37, condition.driftPpm, random));
+        phones.push_back(std::make_unique<Phone>(time, transport, -2'400.81, -condition.driftPpm, random));
         host.startHosting();
         for (std::size_t i = 0; i < phones.size(); ++i) {
             Phone& phone = *phones[i];
@@ -154,12 +154,13 @@ struct Party {
         truth.advance(20);
     }
 
-    // The phone's estimate of the host's clock minus the truth of it, now.
+    // The phone's estimate of the host's clock minus the truth of it, now. The host writes its times
+    // on a clock that setting its wall clock does not move.
     std::optional<Millis> syncError(std::size_t phone) const
     {
         const auto offset = phones[phone]->client.clockOffset();
         if (!offset) return std::nullopt;
-        return *offset - (hostClock.now() - phones[phone]->clock.now());
+        return *offset - (hostClock.now() - hostClock.wallSet() - phones[phone]->clock.now());
     }
 
     void stepClock(const Condition& condition)

@@ -16,8 +16,7 @@ ClockSync::Fit ClockSync::fit() const
 {
     const Millis latest = m_exchanges.back().received;
     // With the offset drifting by `rate` ms per ms, each exchange bounds the offset at the latest one
-    // to [low + rate * age, high + rate * age]. Over the rates, the lowest upper bound minus the highest
-    // lower bound is concave, so a ternary search finds the rate that leaves the most room.
+    // to [low + rate * age, high + rate * age].
     const auto bounds = [&](double rate) {
         double low = -std::numeric_limits<double>::infinity();
         double high = std::numeric_limits<double>::infinity();
@@ -32,19 +31,40 @@ ClockSync::Fit ClockSync::fit() const
         const auto [low, high] = bounds(rate);
         return high - low;
     };
-    double slowest = -maxDriftPpm * 1e-6;
-    double fastest = maxDriftPpm * 1e-6;
+
+    // The room (the lowest upper bound less the highest lower bound) is concave in the rate, so a
+    // ternary search finds the rate that leaves the most.
+    const double limit = maxDriftPpm * 1e-6;
+    double slower = -limit;
+    double faster = limit;
     for (int i = 0; i < 60; ++i) {
-        const double a = slowest + (fastest - slowest) / 3;
-        const double b = fastest - (fastest - slowest) / 3;
-        if (room(a) < room(b))
-            slowest = a;
-        else if (room(a) > room(b))
-            fastest = b;
+        const double a = slower + (faster - slower) / 3;
+        const double b = faster - (faster - slower) / 3;
+        const double roomA = room(a);
+        const double roomB = room(b);
+        if (roomA < roomB)
+            slower = a;
+        else if (roomA > roomB)
+            faster = b;
         else
-            slowest = a, fastest = b;
+            slower = a, faster = b;
     }
-    const auto [low, high] = bounds((slowest + fastest) / 2);
+    const double best = (slower + faster) / 2;
+    const double most = room(best);
+
+    // Often a range of rates leaves about as much room (the same exchange bounds both sides), and the
+    // search may end anywhere in it; its middle is the fair pick.
+    const auto edgeToward = [&](double outside) {
+        if (room(outside) >= most - nearlyAsMuchRoom) return outside;
+        double inside = best;
+        for (int i = 0; i < 50; ++i) {
+            const double middle = (inside + outside) / 2;
+            (room(middle) >= most - nearlyAsMuchRoom ? inside : outside) = middle;
+        }
+        return inside;
+    };
+    const double rate = (edgeToward(-limit) + edgeToward(limit)) / 2;
+    const auto [low, high] = bounds(rate);
     return {high - low, (low + high) / 2};
 }
 

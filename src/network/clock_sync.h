@@ -53,6 +53,9 @@ private:
         double offset = 0; // the line read at the latest exchange
     };
 
+    // Rates whose line leaves this little less than the most room (in ms) are as good as the best.
+    static constexpr double nearlyAsMuchRoom = 0.5;
+
     // The line through the bounds of every exchange held with the most room; room below 0 when there
     // is none.
     Fit fit() const;

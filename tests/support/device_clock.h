@@ -15,15 +15,16 @@ namespace zilofa::fixtures {
 // Several devices over one ManualScheduler play one room: advancing the truth moves every device.
 class DeviceClock final : public Scheduler {
 public:
-    explicit DeviceClock(ManualScheduler& truth, Millis wallAhead = 0, double driftPpm = 0)
+    // `wallAhead` may hold a fraction: a real device's milliseconds do not turn over with the truth's.
+    explicit DeviceClock(ManualScheduler& truth, double wallAhead = 0, double driftPpm = 0)
         : m_truth(truth)
         , m_origin(truth.monotonicNow())
-        , m_wallStart(truth.now() + wallAhead)
+        , m_wallStart(static_cast<double>(truth.now()) + wallAhead)
         , m_rate(1.0 + driftPpm * 1e-6)
     {}
 
-    Millis now() const override { return elapsed() + m_wallStart + m_wallSet; }
-    Millis monotonicNow() const override { return elapsed() + m_monotonicStart; }
+    Millis now() const override { return read(m_wallStart) + m_wallSet; }
+    Millis monotonicNow() const override { return read(m_monotonicStart); }
     Timer after(Millis delay, std::function<void()> fire) override
     {
         return m_truth.after(trueSpan(delay), std::move(fire));
@@ -35,13 +36,15 @@ public:
 
     // The device's clock is set `ms` ahead (back when negative); its monotonic clock does not move.
     void stepWallClock(Millis ms) { m_wallSet += ms; }
+    // How far the wall clock has been set in all.
+    Millis wallSet() const { return m_wallSet; }
 
 private:
-    // Our milliseconds since we started, counted by our own crystal.
-    Millis elapsed() const { return localSpan(m_truth.monotonicNow() - m_origin); }
-    Millis localSpan(Millis trueSpan) const
+    // A clock that read `start` when we started, counting with our own crystal.
+    Millis read(double start) const
     {
-        return static_cast<Millis>(std::floor(static_cast<double>(trueSpan) * m_rate));
+        const double elapsed = static_cast<double>(m_truth.monotonicNow() - m_origin) * m_rate;
+        return static_cast<Millis>(std::floor(start + elapsed));
     }
     Millis trueSpan(Millis localSpan) const
     {
@@ -49,11 +52,11 @@ private:
     }
 
     // A device that has been up for a while: its monotonic clock reads nothing like its wall clock.
-    static constexpr Millis m_monotonicStart = 3 * 86'400'000;
+    static constexpr double m_monotonicStart = 3 * 86'400'000 + 0.5;
 
     ManualScheduler& m_truth;
     Millis m_origin;
-    Millis m_wallStart;
+    double m_wallStart;
     double m_rate;
     Millis m_wallSet = 0;
 };

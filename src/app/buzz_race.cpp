@@ -9,17 +9,27 @@ Millis BuzzRace::pressTime(std::optional<Millis> claimed, Millis arrival)
     return std::clamp(claimed.value_or(arrival), arrival - tolerance, arrival);
 }
 
+void BuzzRace::opens(const PlayMoment& moment, Millis shownAt)
+{
+    m_opening = Opening{moment, shownAt};
+}
+
 bool BuzzRace::press(const PlayMoment& moment, const std::string& playerId, std::optional<Millis> claimed,
                      Millis arrival)
 {
-    const bool opens = m_presses.empty() || m_moment != moment;
+    Millis pressed = pressTime(claimed, arrival);
+    if (m_opening && m_opening->moment == moment) {
+        if (pressed < m_opening->shownAt - earlyScreen) return false;
+        pressed = std::max(pressed, m_opening->shownAt);
+    }
+
+    const bool opened = m_presses.empty() || m_moment != moment;
     if (m_moment != moment) cancel();
     m_moment = moment;
-    const Millis pressed = pressTime(claimed, arrival);
     const auto known = m_presses.find(playerId);
     if (known == m_presses.end() || pressed < known->second.pressedAt)
         m_presses[playerId] = {pressed, arrival};
-    return opens;
+    return opened;
 }
 
 std::vector<std::string> BuzzRace::settle(const PlayMoment& now)

@@ -24,9 +24,19 @@ public:
     // arrived nor more than `tolerance` before; its arrival when it claims nothing.
     static Millis pressTime(std::optional<Millis> claimed, Millis arrival);
 
+    // How much earlier than due a screen may show a race: a client's clock estimate is good to a few
+    // milliseconds.
+    static constexpr Millis earlyScreen = 20;
+
+    // The race of `moment` appears on the screens at `shownAt` (host clock). A press made before that
+    // was no answer to it (the player reacted to something else, or pressed on a screen that was
+    // still showing the moment before) and does not count; one made a hair before, on a screen that
+    // showed the race early, counts as made when it was due.
+    void opens(const PlayMoment& moment, Millis shownAt);
+
     // Adds a press to the race of `moment`; a press for another moment drops the old race and starts
     // a new one. A player's earliest press counts. Returns true when this press opened a race (the
-    // caller settles it `window` later).
+    // caller settles it `window` later); false also when the press came too early to count.
     bool press(const PlayMoment& moment, const std::string& playerId, std::optional<Millis> claimed,
                Millis arrival);
 
@@ -42,9 +52,14 @@ private:
         Millis pressedAt = 0;
         Millis arrivedAt = 0;
     };
+    struct Opening {
+        PlayMoment moment;
+        Millis shownAt = 0;
+    };
 
     std::map<std::string, Press> m_presses;
     std::optional<PlayMoment> m_moment;
+    std::optional<Opening> m_opening;
 };
 
 } // namespace zilofa

@@ -233,6 +233,7 @@ void HostController::publishChange(const GameState& before, const GameChanges& c
     noteQuestionShown(after);
     m_podium.note(after, changes);
     const ShowPacer::Moment moment = m_pacer.momentFor(after);
+    noteRaceOpening(before, after, moment);
     if (onlyCountdownChanged(changes))
         m_transport.broadcast(
             ClockUpdate{after.answerSecondsLeft, after.choiceSecondsLeft, moment.at, moment.s});

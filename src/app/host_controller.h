@@ -162,6 +162,8 @@ private:
     void scheduleTimeUp(int answerTurn);
     void settleTimeUp();
     void cancelTimeUp();
+    // Tells the race when a face-off that opens with this change appears on the screens.
+    void noteRaceOpening(const GameState& before, const GameState& after, const ShowPacer::Moment& moment);
     void buzz(const std::string& playerId, std::optional<Millis> hostAt);
     void settleRace();
     void cancelRace();

@@ -82,6 +82,26 @@ void HostController::cancelTimeUp()
 
 // ---- presses --------------------------------------------------------------------------------------
 
+namespace {
+
+bool isRaceOpen(const GameState& s)
+{
+    return s.matchStarted && s.phase == RoundPhase::faceOff && s.buzzState == BuzzState::open;
+}
+
+} // namespace
+
+void HostController::noteRaceOpening(const GameState& before, const GameState& after,
+                                     const ShowPacer::Moment& moment)
+{
+    if (!isRaceOpen(after)) return;
+    const PlayMoment opening = PlayMoment::of(after);
+    if (isRaceOpen(before) && PlayMoment::of(before) == opening) return;
+    // The host's state opens the race at once, but the screens show it only at the change's moment; a
+    // press before that (a player whose screen still arms him for the moment before) gets no head start.
+    m_race.opens(opening, moment.at.value_or(m_scheduler.now()));
+}
+
 void HostController::buzz(const std::string& playerId, std::optional<Millis> hostAt)
 {
     const GameState& s = state();

@@ -32,6 +32,12 @@ bool PressGate::canPress(bool connected, const GameState* live, const std::optio
     if (!connected || !shown || !playerId) return false;
     if (!live) live = shown;
     if (!shown->isArmed(*playerId) || !live->isArmed(*playerId)) return false;
+    // A face-off race is pressed only once the match runs and this screen shows the race: a player whose
+    // screen still shows the moment before (his second try, or the lobby, armed too) would otherwise
+    // answer a race the other player cannot see yet, and the host refuses such a press.
+    if (live->phase == RoundPhase::faceOff
+        && (!live->matchStarted || !shown->matchStarted || PlayMoment::of(*live) != PlayMoment::of(*shown)))
+        return false;
     if (answering(live, playerId) || answering(shown, playerId)) return false;
     return !pending(*live);
 }

@@ -11,9 +11,10 @@
 namespace zilofa {
 
 // Decides on a phone whether the buzzer may be pressed now. A press must be valid both in the live
-// state (the latest snapshot) and in the shown one (whose scene is on screen), and a press already
-// sent is not repeated while the host has not answered it: it is remembered for a short window, keyed
-// by the exact moment of the game it was made in.
+// state (the latest snapshot) and in the shown one (whose scene is on screen), a face-off race only
+// counts once it is the one on screen, and a press already sent is not repeated while the host has not
+// answered it: it is remembered for a short window, keyed by the exact moment of the game it was made
+// in.
 class PressGate {
 public:
     using Clock = std::function<Millis()>;

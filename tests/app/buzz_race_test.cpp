@@ -76,3 +76,25 @@ TEST(BuzzRace, AnotherMomentStartsAnotherRace)
     race.cancel();
     EXPECT_TRUE(race.settle(faceOff).empty());
 }
+
+TEST(BuzzRace, APressMadeBeforeTheRaceWasOnTheScreensDoesNotCount)
+{
+    BuzzRace race;
+    PlayMoment restarted = faceOff;
+    restarted.answerTurn += 2;
+    race.opens(restarted, 1'000);
+
+    EXPECT_FALSE(race.press(restarted, "early", 900, 960)) << "made and arrived before it was shown";
+    EXPECT_FALSE(race.press(restarted, "claims-late", 1'050, 970)) << "counts at its arrival, still early";
+    EXPECT_FALSE(race.press(restarted, "pressed-early", 960, 1'030)) << "arrived after, but made before";
+    EXPECT_FALSE(race.isPending());
+
+    // A screen that showed the race a few milliseconds early: the press counts as made when it was due.
+    EXPECT_TRUE(race.press(restarted, "hair-early", 1'000 - BuzzRace::earlyScreen, 1'025));
+    race.press(restarted, "on-time", 1'000, 1'020);
+    race.press(restarted, "later", 1'010, 1'015);
+    EXPECT_EQ(race.settle(restarted), (std::vector<std::string>{"on-time", "hair-early", "later"}));
+
+    EXPECT_TRUE(race.press(faceOff, "other-moment", 900, 950)) << "another moment has no such floor";
+    EXPECT_EQ(race.settle(faceOff), (std::vector<std::string>{"other-moment"}));
+}

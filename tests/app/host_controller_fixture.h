@@ -70,13 +70,15 @@ protected:
         join("b2", "b2", TeamId::team2);
     }
 
-    // Hosting with four phones and the match started; what was received so far is forgotten.
+    // Hosting with four phones and the match started, its first face-off on the screens; what was
+    // received so far is forgotten.
     void startWithFour()
     {
         host->startHosting();
         fillLobby();
         host->startGame();
         ASSERT_TRUE(state().matchStarted);
+        showAll();
         transport.clearReceived();
     }
 

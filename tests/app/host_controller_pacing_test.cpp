@@ -53,6 +53,7 @@ TEST_F(HostPacing, ChangesCarryAMomentOnlyWhileTheMatchRunsAndTheDelayIsOn)
         scheduler.advance(77);
         const Millis now = scheduler.now();
         host->startGame();
+        scheduler.advance(400); // the face-off is on the screens
         press("a1");
         settleRace();
         const auto updates = statesTo("b2");
@@ -64,8 +65,8 @@ TEST_F(HostPacing, ChangesCarryAMomentOnlyWhileTheMatchRunsAndTheDelayIsOn)
         } else {
             EXPECT_EQ(updates[0].at, now + 400);
             EXPECT_EQ(updates[0].s, now);
-            EXPECT_EQ(updates[1].at, now + 150 + 400);
-            EXPECT_EQ(updates[1].s, now + 150);
+            EXPECT_EQ(updates[1].at, now + 400 + 150 + 400);
+            EXPECT_EQ(updates[1].s, now + 400 + 150);
         }
         for (const std::string id : {"a1", "b1", "a2", "b2"}) transport.disconnect(id);
         transport.clearReceived();
@@ -99,7 +100,9 @@ TEST_F(HostPacing, SettingTheHostsClockMovesNoTimeItSends)
 
 TEST_F(HostPacing, HostBoardShowsAChangeWhenTheClientsDo)
 {
-    startWithFour();
+    host->startHosting();
+    fillLobby();
+    host->startGame();
     EXPECT_FALSE(host->shownState().matchStarted) << "the board holds the lobby until the start is due";
     scheduler.advance(399);
     EXPECT_FALSE(host->shownState().matchStarted);
@@ -152,6 +155,7 @@ TEST_F(HostPacing, ReportedNeedsRaiseTheLead)
     host->startGame();
     // The lead of the change a press of `player` makes.
     const auto leadOfPress = [this](const std::string& player) {
+        showAll(); // a face-off counts presses from when it is on the screens
         transport.clearReceived();
         press(player);
         settleRace();
@@ -338,17 +342,56 @@ TEST_F(HostPacing, FaceOffPressesAreSettledByTheirPressTimeOnTheHostClock)
     }
 }
 
+TEST_F(HostPacing, ARestartedFaceOffCountsPressesOnlyFromWhenTheScreensShowIt)
+{
+    // One player a team, so the same two face off again when both miss. The host's state opens the
+    // face-off again at once; the screens show it with the change's moment. b1's phone still shows her
+    // second try, which arms her, so her tap (a reaction to the host's spoken verdict) goes out while
+    // a1's phone refuses his.
+    host->startHosting();
+    join("a1", "a1", TeamId::team1);
+    join("b1", "b1", TeamId::team2);
+    host->startGame();
+    showAll();
+    press("a1");
+    settleRace();
+    host->judgeWrong(state().answerTurn);
+    ASSERT_EQ(state().phase, RoundPhase::faceOffSecond);
+    showAll();
+    transport.clearReceived();
+    host->judgeWrong(state().answerTurn);
+    ASSERT_EQ(state().phase, RoundPhase::faceOff);
+    ASSERT_EQ(state().armedPlayerIds(), (std::vector<std::string>{"a1", "b1"}));
+    const Millis restart = scheduler.now();
+    ASSERT_EQ(statesTo("a1").back().at, restart + 400);
+
+    scheduler.advance(150);
+    press("b1", restart + 140);
+    settleRace();
+    EXPECT_EQ(state().buzzedPlayerId, std::nullopt) << "a press before the restart was shown";
+
+    // Both press once it is on the screens; a1 a little earlier, though his press arrives later.
+    scheduler.advanceTo(restart + 440);
+    press("b1", restart + 432);
+    scheduler.advanceTo(restart + 445);
+    press("a1", restart + 430);
+    settleRace();
+    EXPECT_EQ(state().buzzedPlayerId, "a1");
+}
+
 TEST_F(HostPacing, RaceFromAnEarlierQuestionIsDiscarded)
 {
     startWithFour();
     host->nextRound(); // question index 1; a2 and b2 at the podium
     ASSERT_EQ(state().currentQuestionIndex, 1);
+    showAll();
     press("a2");
     host->nextRound(); // question index 2 before the race settles
     settleRace();
     EXPECT_EQ(state().buzzedPlayerId, std::nullopt);
 
     // The next race starts clean.
+    showAll();
     press("b1");
     settleRace();
     EXPECT_EQ(state().buzzedPlayerId, "b1");

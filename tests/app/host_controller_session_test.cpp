@@ -223,6 +223,7 @@ TEST_F(HostSession, DisplayPressesBuzzTheFirstArmedPlayerOfTheTeamAndChooseForIt
     fillLobby();
     joinDisplay("tv", "token");
     host->startGame();
+    showAll();
 
     transport.say("a1", TeamBuzzMessage{TeamId::team2, scheduler.now(), std::nullopt});
     settleRace();
@@ -513,6 +514,7 @@ TEST_F(HostSession, ChangeQuestionAsksForAnotherOfTheSameKind)
     EXPECT_EQ(asks[0].exclude, (std::set<std::string>{"q1", "q2", "q3", "q4", "q5", "q6"}));
     EXPECT_EQ(state().currentQuestion()->id, "r1");
 
+    showAll();   // the new question is on the screens
     press("a1"); // a race is pending
     host->changeQuestion();
     EXPECT_EQ(asks.size(), 1u);

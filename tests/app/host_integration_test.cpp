@@ -115,7 +115,9 @@ TEST_F(HostOverSockets, OneRoundFromJoinToAward)
     settle();
     EXPECT_EQ(probeRoom(port)->value("started", false), true);
 
-    // a1 pressed 50 ms before b1 on the host's clock, but b1's press is sent first.
+    // a1 pressed 50 ms before b1 on the host's clock, but b1's press is sent first. Both pressed after
+    // the face-off appeared on the screens: a press before that would not count.
+    spinFor(100);
     const Millis pressed = wallMillis();
     b1.buzz(pressed - *b1.client().clockOffset());
     a1.buzz(pressed - 50 - *a1.client().clockOffset());

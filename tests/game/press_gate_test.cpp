@@ -80,6 +80,33 @@ TEST_F(GateFixture, BothVersionsOfTheGameMustAllowThePress)
         EXPECT_EQ(gate.canPress(c.connected, c.live, c.player, c.shown), c.expected) << c.name;
 }
 
+TEST_F(GateFixture, ARestartedRaceCanBePressedOnlyOnceItIsOnTheScreen)
+{
+    // One player a team, so the same two face off again. b1 misses; a1's second try arms him. He misses
+    // too: the host opens the face-off again, and the restart reaches this phone before its screen
+    // shows it.
+    Driver d(fixtures::play(fixtures::withPlayers(fixtures::lobby({question("q17", {40, 25})}),
+                                                  {{"a1", TeamId::team1}, {"b1", TeamId::team2}}),
+                            {StartGame{}}));
+    d.buzz("b1");
+    const GameState secondTry = d.wrong();
+    ASSERT_EQ(secondTry.phase, RoundPhase::faceOffSecond);
+    ASSERT_TRUE(secondTry.isArmed("a1"));
+    const GameState restarted = d.wrong(question("q18", {30, 20}));
+    ASSERT_EQ(restarted.phase, RoundPhase::faceOff);
+    ASSERT_TRUE(restarted.isArmed("a1"));
+
+    EXPECT_FALSE(gate.canPress(true, &restarted, a1, &secondTry)) << "the screen shows the second try";
+    EXPECT_TRUE(gate.canPress(true, &restarted, a1, &restarted));
+    EXPECT_TRUE(gate.canPress(true, &secondTry, a1, &secondTry)) << "the second try itself";
+
+    // The first face-off: the lobby on screen has the same moment, but it is no race yet.
+    GameState lobby = faceOff;
+    lobby.matchStarted = false;
+    EXPECT_FALSE(gate.canPress(true, &faceOff, a1, &lobby)) << "the screen still shows the lobby";
+    EXPECT_FALSE(gate.canPress(true, &lobby, a1, &lobby)) << "the lobby is no race";
+}
+
 TEST_F(GateFixture, AnsweringPlayersCannotPressAgain)
 {
     Driver d(faceOff);

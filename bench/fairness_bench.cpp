@@ -3,7 +3,8 @@
 // A HostController and two PlayerControllers (each with its PlayerClient) talk over the in-memory
 // transport, every frame delayed like on a living-room Wi-Fi: 2 ms plus, per frame, an exponential
 // delay with mean 5 ms (80 %), with mean 30 ms (15 %) or a uniform one of 50-150 ms (5 %), frames in
-// order on each link. Every device has its own clocks: the phones' wall clocks are seconds off the
+// order on each link; the host times each link with a ping of its own every second. Every device has its
+// own clocks: the phones' wall clocks are seconds off the
 // host's, and in the drift conditions one phone's crystal runs 20 ppm fast and the other's 20 ppm slow.
 // A game lasts 20 minutes and each starts afresh (new connections); in the step conditions one clock
 // is set once in the middle of every game.
@@ -128,6 +129,8 @@ struct Party {
     {
         phones.push_back(std::make_unique<Phone>(time, transport, 3'700.37, condition.driftPpm, random));
         phones.push_back(std::make_unique<Phone>(time, transport, -2'400.81, -condition.driftPpm, random));
+        // The host times each link with pings of its own every second, as its game server does.
+        transport.pingEvery(1000);
         host.startHosting();
         for (std::size_t i = 0; i < phones.size(); ++i) {
             Phone& phone = *phones[i];
@@ -139,8 +142,12 @@ struct Party {
         host.startGame();
         arrivals = transport.events().listen([this](const ClientEvent& event) {
             const auto* received = std::get_if<ClientMessageReceived>(&event);
-            if (received && std::holds_alternative<BuzzMessage>(received->message))
-                arrived.emplace(received->clientId, truth.now());
+            const auto* press = received ? std::get_if<BuzzMessage>(&received->message) : nullptr;
+            if (!press) return;
+            const Millis hostNow = hostClock.now() - hostClock.wallSet();
+            arrived.emplace(received->clientId,
+                            Arrival{truth.now(), hostNow, press->hostAt,
+                                    BuzzRace::allowanceFor(transport.recentRoundTrips(received->clientId))});
         });
     }
 
@@ -176,7 +183,15 @@ struct Party {
     int questions = 2;
     HostController host;
     std::vector<std::unique_ptr<Phone>> phones;
-    std::map<std::string, Millis> arrived; // first buzz of each client in this race, true time
+    // The first buzz of each client in this race: when it arrived (true time and the host's clock),
+    // the press time it claimed and how early the host let it claim to be.
+    struct Arrival {
+        Millis at = 0;
+        Millis onHost = 0;
+        std::optional<Millis> claimed;
+        Millis allowance = 0;
+    };
+    std::map<std::string, Arrival> arrived;
     Subscription arrivals;
 };
 
@@ -185,6 +200,11 @@ struct Tally {
     int laterWon = 0;
     double arrivalWrong = 0; // ties count half
     int undecided = 0;
+    // Why the later presser won: the earlier press arrived after the race was settled; the host's
+    // bound for its link held it back; or the two claimed times were misordered (clocks).
+    int lateForTheWindow = 0;
+    int heldBack = 0;
+    int clocks = 0;
 };
 
 double percent(double part, int whole)
@@ -246,10 +266,20 @@ void raceFairness(const Condition& condition, int racesPerGap, std::mt19937_64& 
                 continue;
             }
             ++tally.races;
-            if (*winner == room.idOf(second)) ++tally.laterWon;
-            if (secondArrival->second < firstArrival->second)
+            const Party::Arrival& early = firstArrival->second;
+            const Party::Arrival& late = secondArrival->second;
+            if (*winner == room.idOf(second)) {
+                ++tally.laterWon;
+                if (early.at > late.at + BuzzRace::window)
+                    ++tally.lateForTheWindow;
+                else if (early.claimed && *early.claimed < early.onHost - early.allowance)
+                    ++tally.heldBack;
+                else
+                    ++tally.clocks;
+            }
+            if (late.at < early.at)
                 tally.arrivalWrong += 1;
-            else if (secondArrival->second == firstArrival->second)
+            else if (late.at == early.at)
                 tally.arrivalWrong += 0.5;
             restart(room);
         }
@@ -260,13 +290,21 @@ void raceFairness(const Condition& condition, int racesPerGap, std::mt19937_64& 
     double mean = 0;
     for (const Millis e : syncErrors) mean += static_cast<double>(e);
     mean = syncErrors.empty() ? 0 : mean / static_cast<double>(syncErrors.size());
+    Tally causes;
     for (const Millis gap : gaps) {
         const Tally& t = tallies[gap];
         std::printf("  %-28s %4lld ms  %8.2f %%  %10.2f %%  %6d  %5d  %5.2f / %lld ms\n", condition.name,
                     static_cast<long long>(gap), percent(t.laterWon, t.races),
                     percent(t.arrivalWrong, t.races), t.races, t.undecided, mean,
                     static_cast<long long>(p99));
+        if (gap < 5) continue;
+        causes.lateForTheWindow += t.lateForTheWindow;
+        causes.heldBack += t.heldBack;
+        causes.clocks += t.clocks;
     }
+    std::printf("  %-28s wrong at 5 ms and more: %d after the race was settled, %d held back by the "
+                "link's bound, %d misordered by the clocks\n",
+                "", causes.lateForTheWindow, causes.heldBack, causes.clocks);
 }
 
 // Both players miss; both react to the spoken verdict at the same moment, and again once the

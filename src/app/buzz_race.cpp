@@ -4,9 +4,24 @@
 
 namespace zilofa {
 
-Millis BuzzRace::pressTime(std::optional<Millis> claimed, Millis arrival)
+Millis BuzzRace::pressTime(std::optional<Millis> claimed, Millis arrival, Millis allowance)
 {
-    return std::clamp(claimed.value_or(arrival), arrival - tolerance, arrival);
+    return std::clamp(claimed.value_or(arrival), arrival - std::max<Millis>(allowance, 0), arrival);
+}
+
+Millis BuzzRace::allowanceFor(const std::optional<RoundTrips>& link)
+{
+    if (!link) return tolerance;
+    if (link->count == 0) return margin;
+    // The longest trip one way is the slowest round trip less its way back, which is rarely much
+    // shorter than half the fastest round trip. An honest press is also off by its client's clock
+    // error, at most half the fastest round trip the other way, so on a steady link the two halves
+    // meet: the press seems early by half a round trip, and so may a forged one, plus the margin. The
+    // slowest moment of a jittery link in the last minutes is likely not its slowest: a quarter of
+    // the spread more covers what has not been seen yet.
+    const Millis longestTrip = link->slowest - link->fastest / 2;
+    const Millis unseen = (link->slowest - link->fastest) / 4;
+    return std::clamp(longestTrip + unseen + margin, margin, tolerance);
 }
 
 void BuzzRace::opens(const PlayMoment& moment, Millis shownAt)
@@ -15,9 +30,9 @@ void BuzzRace::opens(const PlayMoment& moment, Millis shownAt)
 }
 
 bool BuzzRace::press(const PlayMoment& moment, const std::string& playerId, std::optional<Millis> claimed,
-                     Millis arrival)
+                     Millis arrival, Millis allowance)
 {
-    Millis pressed = pressTime(claimed, arrival);
+    Millis pressed = pressTime(claimed, arrival, allowance);
     if (m_opening && m_opening->moment == moment) {
         if (pressed < m_opening->shownAt - earlyScreen) return false;
         pressed = std::max(pressed, m_opening->shownAt);

@@ -81,12 +81,12 @@ void HostController::handleClientMessage(const std::string& clientId, const Clie
         applyAndBroadcast(PlayerMoved{*player, change->teamId});
         m_transport.send(clientId, Assigned{*player, change->teamId, m_roomToken});
     } else if (const auto* press = std::get_if<BuzzMessage>(&message)) {
-        if (player) buzz(*player, press->hostAt);
+        if (player) buzz(clientId, *player, press->hostAt);
     } else if (const auto* teamPress = std::get_if<TeamBuzzMessage>(&message)) {
         if (!m_roster.isDisplay(clientId)) return;
         for (const Player* p : s.playersOf(teamPress->teamId)) {
             if (s.isArmed(p->id)) {
-                buzz(p->id, teamPress->hostAt);
+                buzz(clientId, p->id, teamPress->hostAt);
                 return;
             }
         }

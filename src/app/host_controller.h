@@ -164,7 +164,8 @@ private:
     void cancelTimeUp();
     // Tells the race when a face-off that opens with this change appears on the screens.
     void noteRaceOpening(const GameState& before, const GameState& after, const ShowPacer::Moment& moment);
-    void buzz(const std::string& playerId, std::optional<Millis> hostAt);
+    // A press by `playerId` that came from `clientId`, whose link bounds how early it may claim to be.
+    void buzz(const std::string& clientId, const std::string& playerId, std::optional<Millis> hostAt);
     void settleRace();
     void cancelRace();
     bool isRacePending() const { return m_race.isPending(); }

@@ -102,19 +102,22 @@ void HostController::noteRaceOpening(const GameState& before, const GameState& a
     m_race.opens(opening, moment.at.value_or(m_scheduler.now()));
 }
 
-void HostController::buzz(const std::string& playerId, std::optional<Millis> hostAt)
+void HostController::buzz(const std::string& clientId, const std::string& playerId,
+                          std::optional<Millis> hostAt)
 {
     const GameState& s = state();
     const Millis arrival = m_scheduler.now();
+    const Millis allowance = BuzzRace::allowanceFor(m_transport.recentRoundTrips(clientId));
     if (s.phase == RoundPhase::faceOff && s.buzzState == BuzzState::open) {
         if (!s.isArmed(playerId)) return;
-        if (m_race.press(PlayMoment::of(s), playerId, hostAt, arrival))
+        if (m_race.press(PlayMoment::of(s), playerId, hostAt, arrival, allowance))
             m_raceTimer = m_scheduler.after(raceWindow, [this] { settleRace(); });
         return;
     }
     if (m_timeUp && m_timeUp->answerTurn == s.answerTurn && s.answerSecondsLeft == 0) {
         // Pressed after the screens showed the clock at zero: too late.
-        if (BuzzRace::pressTime(hostAt, arrival) > m_timeUp->scheduledAt + m_timeUp->delayUsed) return;
+        if (BuzzRace::pressTime(hostAt, arrival, allowance) > m_timeUp->scheduledAt + m_timeUp->delayUsed)
+            return;
     }
     applyAndBroadcast(Buzz{playerId});
 }

@@ -68,6 +68,10 @@ struct NetworkHostTransport::Impl {
     struct Client {
         QWebSocket* socket = nullptr;
         bool closing = false; // we asked it to close: nothing more goes in or out
+        // Our own pings time the link. One is out at a time, so its pong measures it and no other.
+        RoundTripLog roundTrips;
+        std::uint64_t pingsSent = 0;
+        int pingAge = 0; // periods the ping that is out has waited; 0 when none is out
     };
 
     Impl(NetworkHostTransport& owner, Announcement announcement, int port, const std::string& address,
@@ -96,6 +100,7 @@ struct NetworkHostTransport::Impl {
         QObject::connect(&m_upgrader, &QWebSocketServer::newConnection, &m_context, [this] {
             while (m_upgrader.hasPendingConnections()) adopt(m_upgrader.nextPendingConnection());
         });
+        QObject::connect(&m_pinger, &QTimer::timeout, &m_context, [this] { pingClients(); });
     }
 
     // Going away reports nothing: whoever destroys the transport is done listening.
@@ -213,13 +218,18 @@ struct NetworkHostTransport::Impl {
         socket->setMaxAllowedIncomingFrameSize(maxInputBytes);
         socket->setMaxAllowedIncomingMessageSize(maxInputBytes);
         const std::string id = newClientId();
-        m_clients[id] = Client{socket};
+        Client& client = m_clients[id];
+        client.socket = socket;
         QObject::connect(socket, &QWebSocket::textMessageReceived, &m_context,
                          [this, id](const QString& text) { deliver(id, text); });
         // Queued: a send that finds the peer gone reports it from inside send() or broadcast(), and
         // the host must not hear of it (and send again) while the client list is being walked.
         QObject::connect(
             socket, &QWebSocket::disconnected, &m_context, [this, id] { gone(id); }, Qt::QueuedConnection);
+        QObject::connect(
+            socket, &QWebSocket::pong, &m_context,
+            [this, id](quint64 elapsed, const QByteArray& payload) { ponged(id, elapsed, payload); });
+        ping(client);
         m_owner.emitEvent(ClientConnected{id});
 
         // It may have gone before we listened.
@@ -242,6 +252,38 @@ struct NetworkHostTransport::Impl {
             m_issuedOrder.pop_front();
         }
         return id;
+    }
+
+    // ---- timing the clients' links ----
+
+    static QByteArray pingPayload(std::uint64_t sequence) { return QByteArray::number(quint64(sequence)); }
+
+    void ping(Client& client)
+    {
+        if (client.closing) return;
+        ++client.pingsSent;
+        client.pingAge = 1;
+        client.socket->ping(pingPayload(client.pingsSent));
+    }
+
+    void pingClients()
+    {
+        for (auto& [id, client] : m_clients) {
+            if (client.pingAge > 0 && client.pingAge < m_limits.pingPatience) {
+                ++client.pingAge;
+                continue;
+            }
+            ping(client);
+        }
+    }
+
+    // The socket times from its latest ping; the payload tells that this pong answers that one.
+    void ponged(const std::string& id, quint64 elapsed, const QByteArray& payload)
+    {
+        const auto it = m_clients.find(id);
+        if (it == m_clients.end() || payload != pingPayload(it->second.pingsSent)) return;
+        it->second.pingAge = 0;
+        it->second.roundTrips.add(static_cast<Millis>(elapsed));
     }
 
     void deliver(const std::string& id, const QString& text)
@@ -319,6 +361,7 @@ struct NetworkHostTransport::Impl {
         if (!m_server.listen(m_address, static_cast<quint16>(m_port)))
             return socketErrorOf(m_server.serverError(), m_server.errorString().toStdString());
         m_running = true;
+        m_pinger.start(static_cast<int>(m_limits.pingPeriod));
         return std::nullopt;
     }
 
@@ -327,6 +370,7 @@ struct NetworkHostTransport::Impl {
         if (!m_running && m_clients.empty()) return;
         m_running = false;
         m_acceptPause.stop();
+        m_pinger.stop();
         m_server.close();
         for (QTcpSocket* head : std::exchange(m_heads, {})) {
             QObject::disconnect(head, nullptr, &m_context, nullptr);
@@ -355,6 +399,7 @@ struct NetworkHostTransport::Impl {
     bool m_running = false;
     QTcpServer m_server;
     QTimer m_acceptPause;
+    QTimer m_pinger;
     QWebSocketServer m_upgrader{QStringLiteral("zilofa"), QWebSocketServer::NonSecureMode};
     std::map<std::string, Client> m_clients;
     std::set<std::string> m_issued;
@@ -400,6 +445,13 @@ void NetworkHostTransport::broadcast(const HostMessage& message)
 void NetworkHostTransport::close(const std::string& clientId)
 {
     m_impl->closeClient(clientId);
+}
+
+std::optional<RoundTrips> NetworkHostTransport::recentRoundTrips(const std::string& clientId) const
+{
+    const auto it = m_impl->m_clients.find(clientId);
+    if (it == m_impl->m_clients.end()) return RoundTrips{};
+    return it->second.roundTrips.recent();
 }
 
 bool NetworkHostTransport::isRunning() const

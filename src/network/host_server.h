@@ -25,6 +25,10 @@ struct HostServerLimits {
     std::size_t rememberedIds = 4096;
     // After the system refuses an accept (no descriptors left), accepting pauses this long.
     Millis acceptPause = 1000;
+    // How often each client's link is timed with a WebSocket ping of our own; a ping unanswered this
+    // many periods is given up and another sent.
+    Millis pingPeriod = 1000;
+    int pingPatience = 10;
 };
 
 // The host's game server: one TCP port serving WebSocket clients at "/" and the room probe
@@ -55,6 +59,7 @@ public:
     void send(const std::string& clientId, const HostMessage& message) override;
     void broadcast(const HostMessage& message) override;
     void close(const std::string& clientId) override;
+    std::optional<RoundTrips> recentRoundTrips(const std::string& clientId) const override;
 
     bool isRunning() const;
     std::size_t clientCount() const;

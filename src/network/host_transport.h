@@ -8,6 +8,7 @@
 
 #include "core/notifier.h"
 #include "network/messages.h"
+#include "network/round_trips.h"
 #include "network/socket_error.h"
 
 namespace zilofa {
@@ -80,6 +81,12 @@ public:
     virtual void broadcast(const HostMessage& message) = 0;
     // Closes that client's connection; its disconnection is reported when the connection is gone.
     virtual void close(const std::string& clientId) = 0;
+    // What the transport has timed of that client's link with pings of its own (WebSocket pings, which
+    // every client answers by itself). None from a transport that does not time its links.
+    virtual std::optional<RoundTrips> recentRoundTrips(const std::string& /*clientId*/) const
+    {
+        return std::nullopt;
+    }
 
 protected:
     void emitEvent(const ClientEvent& event) { m_events.publish(event); }

@@ -98,3 +98,26 @@ TEST(BuzzRace, APressMadeBeforeTheRaceWasOnTheScreensDoesNotCount)
     EXPECT_TRUE(race.press(faceOff, "other-moment", 900, 950)) << "another moment has no such floor";
     EXPECT_EQ(race.settle(faceOff), (std::vector<std::string>{"other-moment"}));
 }
+
+TEST(BuzzRace, HowEarlyAPressMayClaimToBeFollowsWhatTheHostTimedOfItsLink)
+{
+    struct Case {
+        const char* name;
+        std::optional<RoundTrips> link;
+        Millis expected;
+    };
+    const Case cases[] = {
+        {"a transport that times nothing", std::nullopt, 500},
+        {"nothing timed yet", RoundTrips{0, 0, 0}, BuzzRace::margin},
+        {"steady, 20 ms each way: half a round trip", RoundTrips{40, 40, 60}, 20 + BuzzRace::margin},
+        {"steady, 3 ms", RoundTrips{6, 6, 60}, 3 + BuzzRace::margin},
+        {"jittery: the longest leg and a quarter of the spread", RoundTrips{8, 160, 120},
+         156 + 38 + BuzzRace::margin},
+        {"never beyond the tolerance", RoundTrips{10, 2000, 120}, 500},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BuzzRace::allowanceFor(c.link), c.expected) << c.name;
+
+    EXPECT_EQ(BuzzRace::pressTime(9'600, 10'000, 25), 9'975);
+    EXPECT_EQ(BuzzRace::pressTime(9'990, 10'000, 25), 9'990);
+    EXPECT_EQ(BuzzRace::pressTime(std::nullopt, 10'000, 25), 10'000);
+}

@@ -1,5 +1,7 @@
 // The host's timing: show moments, its own delayed board, the answer clock, the time-up grace, the
 // fair face-off buzzer and the wait for the last-chance scene. All on virtual time.
+#include <algorithm>
+
 #include "app/host_controller_fixture.h"
 
 using namespace zilofa;
@@ -377,6 +379,63 @@ TEST_F(HostPacing, ARestartedFaceOffCountsPressesOnlyFromWhenTheScreensShowIt)
     press("a1", restart + 430);
     settleRace();
     EXPECT_EQ(state().buzzedPlayerId, "a1");
+}
+
+TEST_F(HostPacing, AForgedPressTimeGainsAtMostAFewMillisecondsOverAnHonestOne)
+{
+    // a1's phone claims its presses were made 400 ms before they arrived. Both links are steady, 20 ms
+    // each way, as the host's own pings found them.
+    struct Case {
+        const char* name;
+        Millis forgerLater; // how much later than b1 a1 really pressed
+        std::string winner;
+    };
+    const Case cases[] = {
+        {"a1 pressed 6 ms later", 6, "b1"},
+        {"a1 pressed 20 ms later", 20, "b1"},
+        {"a1 pressed 4 ms later: within the margin", 4, "a1"},
+        {"a1 pressed 2 ms earlier", -2, "a1"},
+    };
+    for (const Case& c : cases) {
+        make();
+        startWithFour();
+        showAll();
+        for (const std::string id : {"a1", "b1"}) transport.setRoundTrips(id, RoundTrips{40, 40, 60});
+        const Millis honest = scheduler.now(); // when b1 pressed
+        struct Press {
+            std::string player;
+            Millis arrival;
+            Millis claim;
+        };
+        std::vector<Press> presses = {{"b1", honest + 20, honest},
+                                      {"a1", honest + c.forgerLater + 20, honest + c.forgerLater + 20 - 400}};
+        std::sort(presses.begin(), presses.end(),
+                  [](const Press& x, const Press& y) { return x.arrival < y.arrival; });
+        for (const Press& p : presses) {
+            scheduler.advanceTo(p.arrival);
+            press(p.player, p.claim);
+        }
+        settleRace();
+        EXPECT_EQ(state().buzzedPlayerId, c.winner) << c.name;
+        for (const std::string id : {"a1", "b1", "a2", "b2"}) transport.disconnect(id);
+    }
+}
+
+TEST_F(HostPacing, AnHonestPressOnASlowJitteryLinkKeepsItsFairPlace)
+{
+    // b1's link is jittery (round trips of 10 to 170 ms lately) and her press took 150 ms to arrive;
+    // a1, on a steady 5 ms link, pressed 5 ms after her.
+    startWithFour();
+    showAll();
+    transport.setRoundTrips("b1", RoundTrips{10, 170, 120});
+    transport.setRoundTrips("a1", RoundTrips{10, 10, 120});
+    const Millis pressed = scheduler.now();
+    scheduler.advanceTo(pressed + 10);
+    press("a1", pressed + 5);
+    scheduler.advanceTo(pressed + 150);
+    press("b1", pressed);
+    settleRace();
+    EXPECT_EQ(state().buzzedPlayerId, "b1");
 }
 
 TEST_F(HostPacing, RaceFromAnEarlierQuestionIsDiscarded)

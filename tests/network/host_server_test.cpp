@@ -441,6 +441,42 @@ TEST_F(LimitedServerTest, AClientThatStopsReadingIsDroppedNotBufferedWithoutEnd)
     }));
 }
 
+TEST(HostServerRoundTrips, TheServerTimesEachClientsLinkWithPingsOfItsOwn)
+{
+    qtApplication();
+    NetworkHostTransport::Limits limits;
+    limits.pingPeriod = 40;
+    NetworkHostTransport host{{}, 0, "127.0.0.1", limits};
+    std::vector<std::string> connected;
+    Subscription watch = host.events().listen([&](const ClientEvent& e) {
+        if (const auto* c = std::get_if<ClientConnected>(&e)) connected.push_back(c->clientId);
+    });
+    ASSERT_EQ(host.start(), std::nullopt);
+
+    // A WebSocket client answers pings by itself.
+    QWebSocket answering;
+    answering.open(QUrl(QString("ws://127.0.0.1:%1/").arg(host.port())));
+    // One that did its handshake by hand and reads nothing answers none.
+    QTcpSocket silent;
+    silent.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(host.port()));
+    ASSERT_TRUE(silent.waitForConnected(2000));
+    silent.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    ASSERT_TRUE(spinUntil([&] { return connected.size() == 2; }));
+
+    const auto timed = [&](const std::string& id) {
+        return host.recentRoundTrips(id).value_or(RoundTrips{});
+    };
+    const auto answeringId = [&] { return timed(connected[0]).count > 0 ? connected[0] : connected[1]; };
+    ASSERT_TRUE(spinUntil([&] { return timed(answeringId()).count >= 5; }, 3000));
+    const std::string silentId = answeringId() == connected[0] ? connected[1] : connected[0];
+    const RoundTrips trips = timed(answeringId());
+    EXPECT_LE(trips.fastest, trips.slowest);
+    EXPECT_LT(trips.slowest, 500) << "loopback";
+    EXPECT_EQ(timed(silentId), RoundTrips{}) << "nothing timed of a link that never answers";
+    EXPECT_EQ(host.recentRoundTrips("nobody"), RoundTrips{});
+}
+
 TEST(HostServerIds, IdsStayUniqueWhileOnlyRecentOnesAreRemembered)
 {
     qtApplication();

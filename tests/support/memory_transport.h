@@ -23,6 +23,9 @@ namespace zilofa::fixtures {
 // on a real network). Or through real PlayerClients: sockets() hands out client sockets that reach this
 // transport over the scheduler, each frame arriving `latency` ms after it was sent, in order; a link of
 // its own delays (sockets(LinkDelays)) draws each frame's delay, and frames still never overtake.
+//
+// Like the network transport, it can time its links with pings of its own (pingEvery), which travel
+// over each link's delays; for clients the test plays directly, setRoundTrips says what was timed.
 class MemoryTransport final : public HostTransport {
 public:
     // How long each frame takes on one connection, each way (drawn once per frame).
@@ -81,6 +84,13 @@ public:
     {
         for (const std::string& id : connectedIds()) record(id, message, true);
     }
+    std::optional<RoundTrips> recentRoundTrips(const std::string& clientId) const override
+    {
+        if (const auto set = m_roundTrips.find(clientId); set != m_roundTrips.end()) return set->second;
+        if (!m_pinger.isActive()) return std::nullopt;
+        const auto link = linkOf(clientId);
+        return link ? link->roundTrips.recent() : RoundTrips{};
+    }
     void close(const std::string& clientId) override
     {
         const auto it = m_clients.find(clientId);
@@ -112,6 +122,17 @@ public:
         it->second.connected = false;
         emitEvent(ClientDisconnected{clientId});
     }
+
+    // ---- timing the links ----
+    // Pings every client connected through sockets() each `period` ms (one ping at a time per link).
+    void pingEvery(Millis period)
+    {
+        if (!m_scheduler) return;
+        m_pinger = m_scheduler->every(period, [this] {
+            for (const auto& [id, link] : m_links) ping(link);
+        });
+    }
+    void setRoundTrips(const std::string& clientId, RoundTrips trips) { m_roundTrips[clientId] = trips; }
 
     // ---- what the clients received ----
     bool isConnected(const std::string& clientId) const
@@ -195,6 +216,8 @@ private:
         // When the last frame each way arrives: the next one never arrives before it.
         Millis lastToHost = 0;
         Millis lastToClient = 0;
+        RoundTripLog roundTrips;
+        bool pinged = false; // a ping is out
     };
     enum class Way { toHost, toClient };
 
@@ -263,6 +286,22 @@ private:
         last = std::max(last, now + std::max<Millis>(draw(), 0));
         std::erase_if(m_pending, [](const Timer& t) { return !t.isActive(); });
         m_pending.push_back(m_scheduler->after(last - now, std::move(action)));
+    }
+
+    // A ping to the client and its pong back, each over the link like any frame; the client's socket
+    // answers by itself, as WebSocket peers do.
+    void ping(const std::shared_ptr<Link>& link)
+    {
+        if (!link->open || link->pinged) return;
+        link->pinged = true;
+        const Millis sent = m_scheduler->monotonicNow();
+        later(link, Way::toClient, [this, link, sent] {
+            if (!link->open) return;
+            later(link, Way::toHost, [this, link, sent] {
+                link->pinged = false;
+                link->roundTrips.add(m_scheduler->monotonicNow() - sent);
+            });
+        });
     }
 
     void openLink(const std::shared_ptr<Link>& link, ClientSocket::Opened done)
@@ -338,6 +377,8 @@ private:
     std::map<std::string, Client> m_clients;
     std::map<std::string, std::shared_ptr<Link>> m_links;
     std::vector<Timer> m_pending;
+    std::map<std::string, RoundTrips> m_roundTrips;
+    Timer m_pinger;
 };
 
 } // namespace zilofa::fixtures

@@ -199,11 +199,22 @@ bool HostController::isLocalPlayerId(const std::string& playerId)
 
 // ---- applying and sending -------------------------------------------------------------------------
 
-GameState HostController::forPlayers(const GameState& s) const
+GameState HostController::forPlayers(const GameState& s)
 {
     GameState masked = s.maskedForPlayers();
     masked.bigScreen = m_mode == SessionMode::bigScreen;
+    // Every copy of the program carries the same sealed banks, so a bank id would let a modified
+    // phone look up the answers of the current and every coming round. Clients get ids of their own
+    // for this game's questions instead; nothing they send back names a question.
+    for (Question& q : masked.questions) q.id = publicIdOf(q.id);
     return masked;
+}
+
+const std::string& HostController::publicIdOf(const std::string& bankId)
+{
+    auto& id = m_publicIds[bankId];
+    if (id.empty()) id = "g-" + secureRandomHex(16);
+    return id;
 }
 
 void HostController::sendSnapshot(const std::string& clientId)
@@ -258,6 +269,7 @@ void HostController::rebuildWithPlayers()
     for (const Player& p : state().players)
         if (p.connected) kept.push_back(p);
     m_engine.setState(m_newGame());
+    m_publicIds.clear();
     for (const Player& p : kept) m_engine.apply(PlayerJoined{p.id, p.name, p.teamId, p.avatar});
     reseatByPodium();
     // Players dropped with the old game have no seat to come back to.
@@ -381,6 +393,7 @@ void HostController::resetSession()
     m_pacer.forgetNeeds();
     m_running = false;
     m_roster.clear();
+    m_publicIds.clear();
     m_lastHeard.clear();
     m_silenceWatch.cancel();
     m_roomToken = newRoomToken();

@@ -149,7 +149,8 @@ private:
     void applyAndBroadcast(const GameEvent& event);
     // Sends a change that has been applied, schedules the host's board and tells the screens.
     void publishChange(const GameState& before, const GameChanges& changes);
-    GameState forPlayers(const GameState& state) const;
+    GameState forPlayers(const GameState& state);
+    const std::string& publicIdOf(const std::string& bankId);
     void sendSnapshot(const std::string& clientId);
     void broadcastSnapshot();
     void rebuildWithPlayers();
@@ -209,6 +210,8 @@ private:
     Timer m_raceTimer;
     Timer m_sceneTimer;
     std::map<std::string, Millis> m_lastHeard; // on the monotonic clock
+    // The ids clients see for this game's questions, by bank id.
+    std::map<std::string, std::string> m_publicIds;
     Timer m_silenceWatch;
 };
 

@@ -445,7 +445,8 @@ TEST_F(HostSession, SettingsRebuildTheLobbyWithTheConnectedPlayers)
     const auto updates = transport.receivedOf<StateUpdate>("a1");
     ASSERT_EQ(updates.size(), 1u);
     EXPECT_EQ(updates.front().at, std::nullopt);
-    EXPECT_EQ(updates.front().state.questions.at(0).id, "new");
+    EXPECT_NE(updates.front().state.questions.at(0).id, "new") << "clients never see a bank id";
+    EXPECT_EQ(updates.front().state.questions.at(0).answers.size(), 2u);
     EXPECT_EQ(updates.front().state.questions.at(0).text, "") << "masked";
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "game/json_read.h"
+#include "core/json.h"
 
 namespace zilofa {
 

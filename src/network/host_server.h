@@ -6,8 +6,8 @@
 #include <string>
 #include <variant>
 
+#include "core/json.h"
 #include "core/notifier.h"
-#include "game/models.h"
 #include "network/messages.h"
 
 namespace zilofa {

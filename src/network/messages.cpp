@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "game/json_read.h"
+#include "core/json.h"
 
 namespace zilofa {
 

@@ -121,6 +121,9 @@ struct LastChance {
     static LastChance fromJson(const Json& json);
 };
 
+// A face-off answer always gets this long on the answer clock, whatever the game's answer limit.
+inline constexpr int faceOffAnswerSeconds = 10;
+
 // The four values a game keeps for its whole life. They are chosen when the game is made and a
 // GameState offers no way to change them afterwards.
 struct GameRules {

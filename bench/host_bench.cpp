@@ -74,7 +74,7 @@ struct Samples {
 bool measure(int n, Millis showDelay, int cycles)
 {
     QtScheduler scheduler;
-    SilentBeacon beacon(scheduler);
+    SilentAdvertiser beacon;
     NetworkHostTransport transport({}, 0, "127.0.0.1");
     HostOptions options;
     options.showDelay = showDelay;

@@ -106,7 +106,7 @@ bool measure(int n, int fanOutRounds, int applyRounds, Millis lead)
     FrameLag frames; // no screen: no frame lead
     NetworkHostTransport host({}, 0, "127.0.0.1");
     if (const auto failure = host.start()) {
-        std::fprintf(stderr, "cannot start the host: %s\n", failure->c_str());
+        std::fprintf(stderr, "cannot start the host: %s\n", failure->message.c_str());
         return false;
     }
     Subscription pongs = host.events().listen([&](const ClientEvent& e) {

@@ -91,10 +91,13 @@ void DisplayController::connectTo(const std::string& address, int port)
     m_joining = true;
     m_rejection.reset();
     m_discovery.stop();
+    // This connect supersedes any retry: a retry firing meanwhile would take the connect over and its
+    // answer would never clear the joining flag.
+    m_retryTimer.cancel();
     const std::uint64_t attempt = ++m_attempt;
     m_client.connect(
         address, "", port, ConnectOptions{}.withPlayerId(m_token).withRole(ClientRole::display),
-        [this, alive = std::weak_ptr(m_alive), attempt](const std::optional<std::string>& failure) {
+        [this, alive = std::weak_ptr(m_alive), attempt](const std::optional<ConnectFailure>& failure) {
             if (alive.expired() || attempt != m_attempt) return;
             // Back to searching; a discovery that cannot start leaves the retries to try.
             if (failure) (void)start();
@@ -111,6 +114,8 @@ void DisplayController::statusChanged()
         m_retryTimer.cancel();
         m_searchStalled = false;
         m_retryCount = 0;
+        // A search the retries started is no longer needed.
+        m_discovery.stop();
     } else if (now == ConnectionStatus::disconnected && !m_rejection) {
         scheduleRetry();
     }
@@ -126,10 +131,10 @@ void DisplayController::scheduleRetry()
 void DisplayController::retry()
 {
     m_retryTimer.cancel();
-    if (m_rejection || isConnected()) return;
+    if (m_rejection || isConnected() || m_joining) return;
     const std::uint64_t attempt = ++m_attempt;
     m_client.rejoin(
-        [this, alive = std::weak_ptr(m_alive), attempt](const std::optional<std::string>& failure) {
+        [this, alive = std::weak_ptr(m_alive), attempt](const std::optional<ConnectFailure>& failure) {
             // Overtaken by a room or code entered meanwhile: that connect carries on from here.
             if (alive.expired() || attempt != m_attempt || !failure) return;
             if (isConnected() || m_rejection) return;

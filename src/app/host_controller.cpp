@@ -1,7 +1,6 @@
 #include "app/host_controller.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "core/secure_random.h"
 #include "core/text.h"
@@ -22,33 +21,20 @@ std::string newRoomToken()
     return secureRandomString(HostController::roomTokenLength, base36);
 }
 
-// The transport reports only the socket's message; a port held by another program is the one failure
-// the user can do something about, so it is recognised by Qt's wording as well as the system's.
-Failure transportFailure(const std::string& message)
-{
-    const std::string lower = asciiLower(message);
-    const bool inUse = lower.find("already in use") != std::string::npos;
-    return Failure{Failure::Kind::socket, inUse ? EADDRINUSE : 0, message};
-}
-
-Failure beaconFailure(const SocketError& error)
-{
-    return Failure{Failure::Kind::socket, error.code, error.message};
-}
-
 } // namespace
 
-HostController::HostController(Scheduler& scheduler, HostTransport& transport, RoomBeacon& beacon,
+HostController::HostController(Scheduler& scheduler, HostTransport& transport, RoomAdvertiser& advertiser,
                                NewGame newGame, RoomName roomName, ReplacementFor replacementFor,
                                HostOptions options)
     : m_scheduler(scheduler)
     , m_transport(transport)
-    , m_beacon(beacon)
+    , m_advertiser(advertiser)
     , m_newGame(std::move(newGame))
     , m_roomName(std::move(roomName))
     , m_replacementFor(std::move(replacementFor))
     , m_options(std::move(options))
     , m_engine(m_newGame())
+    , m_pacer(scheduler, m_options.showDelay, m_options.frames, [this] { notify(); })
     , m_roomToken(newRoomToken())
 {
     subscribe();
@@ -57,20 +43,6 @@ HostController::HostController(Scheduler& scheduler, HostTransport& transport, R
 HostController::~HostController()
 {
     dispose();
-}
-
-std::optional<std::string> HostController::playerOf(const std::string& clientId) const
-{
-    const auto it = m_playerOfClient.find(clientId);
-    if (it == m_playerOfClient.end()) return std::nullopt;
-    return it->second;
-}
-
-std::optional<std::string> HostController::clientOf(const std::string& playerId) const
-{
-    const auto it = m_clientOfPlayer.find(playerId);
-    if (it == m_clientOfPlayer.end()) return std::nullopt;
-    return it->second;
 }
 
 void HostController::subscribe()
@@ -110,7 +82,7 @@ void HostController::handleClientMessage(const std::string& clientId, const Clie
     } else if (const auto* press = std::get_if<BuzzMessage>(&message)) {
         if (player) buzz(*player, press->hostAt);
     } else if (const auto* teamPress = std::get_if<TeamBuzzMessage>(&message)) {
-        if (!isDisplay(clientId)) return;
+        if (!m_roster.isDisplay(clientId)) return;
         for (const Player* p : s.playersOf(teamPress->teamId)) {
             if (s.isArmed(p->id)) {
                 buzz(p->id, teamPress->hostAt);
@@ -120,7 +92,7 @@ void HostController::handleClientMessage(const std::string& clientId, const Clie
     } else if (const auto* choice = std::get_if<ChooseMessage>(&message)) {
         if (player && s.isArmed(*player)) applyAndBroadcast(ChooseControl{choice->play});
     } else if (const auto* teamChoice = std::get_if<TeamChooseMessage>(&message)) {
-        if (!isDisplay(clientId) || s.phase != RoundPhase::playOrPass) return;
+        if (!m_roster.isDisplay(clientId) || s.phase != RoundPhase::playOrPass) return;
         const auto members = s.playersOf(teamChoice->teamId);
         const bool armed =
             std::any_of(members.begin(), members.end(), [&](const Player* p) { return s.isArmed(p->id); });
@@ -128,32 +100,19 @@ void HostController::handleClientMessage(const std::string& clientId, const Clie
     } else if (const auto* ping = std::get_if<ClockPing>(&message)) {
         m_transport.send(clientId, ClockPong{ping->t, m_scheduler.now()});
     } else if (const auto* need = std::get_if<ShowNeedReport>(&message)) {
-        if (player || isDisplay(clientId)) delays().report(clientId, need->ms);
+        if (player || m_roster.isDisplay(clientId)) m_pacer.reportNeed(clientId, need->ms);
     }
 }
 
 void HostController::clientDisconnected(const std::string& clientId)
 {
-    if (m_delays) m_delays->forget(clientId);
-    if (isDisplay(clientId)) {
-        m_displayClient.reset();
+    m_pacer.forget(clientId);
+    if (m_roster.isDisplay(clientId)) {
+        m_roster.dropDisplay();
         notify();
         return;
     }
-    const auto player = playerOf(clientId);
-    if (!player) return;
-    m_playerOfClient.erase(clientId);
-    // A player who already plays on a newer connection stays.
-    if (clientOf(*player) != clientId) return;
-    m_clientOfPlayer.erase(*player);
-    applyAndBroadcast(PlayerLeft{*player});
-}
-
-void HostController::unmapClient(const std::string& clientId)
-{
-    const auto player = playerOf(clientId);
-    m_playerOfClient.erase(clientId);
-    if (player && clientOf(*player) == clientId) m_clientOfPlayer.erase(*player);
+    if (const auto player = m_roster.release(clientId)) applyAndBroadcast(PlayerLeft{*player});
 }
 
 void HostController::reject(const std::string& clientId, std::string_view reason)
@@ -169,19 +128,7 @@ void HostController::addPlayer(const std::string& clientId, const std::string& g
     const std::string name = sanitizePlayerName(givenName);
     const GameState& s = state();
 
-    std::optional<std::string> id;
-    if (const auto current = playerOf(clientId); current && s.player(*current)) id = current;
-    if (!id && requestedId) {
-        if (const Player* p = s.player(*requestedId); p && (!clientOf(p->id) || p->name == name)) id = p->id;
-    }
-    if (!id) {
-        for (const Player& p : s.players) {
-            if (!p.connected && p.name == name) {
-                id = p.id;
-                break;
-            }
-        }
-    }
+    const std::optional<std::string> id = m_roster.seatFor(s, clientId, name, requestedId);
     if (!id && m_running) {
         reject(clientId, rejection::gameStarted);
         return;
@@ -199,15 +146,7 @@ void HostController::addPlayer(const std::string& clientId, const std::string& g
         team = s.playersOf(TeamId::team2).size() < s.playersOf(TeamId::team1).size() ? TeamId::team2
                                                                                      : TeamId::team1;
 
-    // This connection may have driven another player before (one that is gone now).
-    if (const auto previous = playerOf(clientId); previous && *previous != playerId) unmapClient(clientId);
-    const std::optional<std::string> older = clientOf(playerId);
-    m_playerOfClient[clientId] = playerId;
-    m_clientOfPlayer[playerId] = clientId;
-    if (older && *older != clientId) {
-        m_playerOfClient.erase(*older);
-        reject(*older, rejection::playingElsewhere);
-    }
+    if (const auto older = m_roster.bind(clientId, playerId)) reject(*older, rejection::playingElsewhere);
 
     m_transport.send(clientId, Assigned{playerId, team, m_roomToken});
     applyAndBroadcast(PlayerJoined{playerId, name, team, avatar});
@@ -220,16 +159,12 @@ void HostController::addDisplay(const std::string& clientId, const std::optional
         reject(clientId, rejection::roomForBigScreen);
         return;
     }
-    const std::optional<std::string> older = m_displayClient;
-    if (older && *older != clientId) {
-        if (!token || token != m_displayToken) {
-            reject(clientId, rejection::otherDisplay);
-            return;
-        }
+    const std::optional<std::string> older = m_roster.displayClient();
+    switch (m_roster.admitDisplay(clientId, token)) {
+    case ClientRoster::DisplayAdmission::refused: reject(clientId, rejection::otherDisplay); return;
+    case ClientRoster::DisplayAdmission::replacesOlder: reject(*older, rejection::playingElsewhere); break;
+    case ClientRoster::DisplayAdmission::admitted: break;
     }
-    m_displayClient = clientId;
-    m_displayToken = token;
-    if (older && *older != clientId) reject(*older, rejection::playingElsewhere);
     sendSnapshot(clientId);
     notify();
 }
@@ -282,50 +217,33 @@ void HostController::applyAndBroadcast(const GameEvent& event)
     if (!m_running
         && (std::holds_alternative<PlayerJoined>(event) || std::holds_alternative<PlayerMoved>(event)))
         reseatByPodium();
-    const GameState after = state();
-    if (after == before) return;
-
-    noteQuestionShown(after);
-    notePodium(before, after);
-    if (isClockRunning() && after.answerTurn != before.answerTurn) {
+    const GameChanges changes = changesBetween(before, state());
+    if (changes.empty()) return;
+    if (isClockRunning() && hasChange<AnswerTurnMoved>(changes)) {
         stopClock();
         startClock();
     }
-    const Moment moment = showMoment(after);
-    m_transport.broadcast(StateUpdate{forPlayers(after), moment.at, moment.s});
-    showOnHost(before, after, moment);
+    publishChange(before, changes);
+}
+
+void HostController::publishChange(const GameState& before, const GameChanges& changes)
+{
+    const GameState& after = state();
+    noteQuestionShown(after);
+    m_podium.note(after, changes);
+    const ShowPacer::Moment moment = m_pacer.momentFor(after);
+    if (onlyCountdownChanged(changes))
+        m_transport.broadcast(
+            ClockUpdate{after.answerSecondsLeft, after.choiceSecondsLeft, moment.at, moment.s});
+    else
+        m_transport.broadcast(StateUpdate{forPlayers(after), moment.at, moment.s});
+    m_pacer.show(before, after, moment);
     notify();
 }
 
 void HostController::reseatByPodium()
 {
-    const GameState& s = state();
-    std::vector<std::string> order;
-    for (TeamId team : allTeams) {
-        std::vector<const Player*> members = s.playersOf(team);
-        const auto lastPodium = [this](const Player* p) {
-            const auto it = m_podiumGame.find(p->id);
-            return it == m_podiumGame.end() ? -1 : it->second;
-        };
-        std::stable_sort(members.begin(), members.end(), [&](const Player* a, const Player* b) {
-            if (lastPodium(a) != lastPodium(b)) return lastPodium(a) < lastPodium(b);
-            return a->seat < b->seat;
-        });
-        for (const Player* p : members) order.push_back(p->id);
-    }
-    m_engine.apply(ReseatPlayers{order});
-}
-
-void HostController::notePodium(const GameState& before, const GameState& after)
-{
-    if (!after.matchStarted || after.phase != RoundPhase::faceOff) return;
-    // Starting the match is how its first face-off begins, so a lobby in faceOff does not count as one
-    // already under way.
-    if (before.matchStarted && before.phase == RoundPhase::faceOff
-        && before.currentQuestionIndex == after.currentQuestionIndex)
-        return;
-    for (TeamId team : allTeams)
-        if (const Player* p = after.podiumPlayer(team)) m_podiumGame[p->id] = m_gameNumber;
+    m_engine.apply(ReseatPlayers{m_podium.seatOrder(state())});
 }
 
 void HostController::rebuildWithPlayers()
@@ -337,8 +255,7 @@ void HostController::rebuildWithPlayers()
     for (const Player& p : kept) m_engine.apply(PlayerJoined{p.id, p.name, p.teamId, p.avatar});
     reseatByPodium();
     // Players dropped with the old game have no seat to come back to.
-    std::erase_if(m_clientOfPlayer, [this](const auto& entry) { return !state().player(entry.first); });
-    std::erase_if(m_playerOfClient, [this](const auto& entry) { return !state().player(entry.second); });
+    m_roster.keepPlayersOf(state());
     broadcastSnapshot();
 }
 
@@ -352,24 +269,21 @@ void HostController::notify()
 
 void HostController::pushAdvertisedFacts()
 {
-    if (dynamic_cast<const SilentBeacon*>(&m_beacon)) return;
     const GameState& s = state();
     const auto players =
         std::count_if(s.players.begin(), s.players.end(), [](const Player& p) { return p.connected; });
-    m_beacon.setPlayers(static_cast<int>(players));
-    m_beacon.setStarted(m_running);
-    m_beacon.setBigScreen(m_mode == SessionMode::bigScreen);
-    if (m_beacon.isRunning()) {
+    m_advertiser.setFacts(static_cast<int>(players), m_running, m_mode == SessionMode::bigScreen);
+    if (m_advertiser.isRunning()) {
         const std::string name = m_roomName();
-        if (!name.empty()) m_beacon.setName(name);
+        if (!name.empty()) m_advertiser.setName(name);
     }
 }
 
-void HostController::startBeacon(const char* context)
+void HostController::startAdvertising(const char* context)
 {
     pushAdvertisedFacts(); // the first announcement already tells the truth
-    if (const auto failure = m_beacon.start(m_transport.port(), m_roomName()))
-        m_error = describeError(beaconFailure(*failure), context);
+    if (const auto failure = m_advertiser.start(m_transport.port(), m_roomName()))
+        m_error = describeError(socketFailure(*failure), context);
 }
 
 // ---- session --------------------------------------------------------------------------------------
@@ -381,20 +295,20 @@ void HostController::startHosting()
         m_hosting = true;
         m_advertisingPaused = false;
         if (const auto failure = m_transport.start()) {
-            m_error = describeError(transportFailure(*failure), startHostingContext);
+            m_error = describeError(socketFailure(*failure), startHostingContext);
             m_hosting = false;
         } else {
             m_events.reset();
             subscribe();
             pushAdvertisedFacts();
-            if (const auto beaconError = m_beacon.start(m_transport.port(), m_roomName())) {
-                m_error = describeError(beaconFailure(*beaconError), startHostingContext);
+            if (const auto advertiseError = m_advertiser.start(m_transport.port(), m_roomName())) {
+                m_error = describeError(socketFailure(*advertiseError), startHostingContext);
                 m_hosting = false;
             }
         }
     } else if (m_advertisingPaused) {
         m_advertisingPaused = false;
-        startBeacon(advertiseContext);
+        startAdvertising(advertiseContext);
     } else {
         return;
     }
@@ -405,27 +319,21 @@ void HostController::pauseAdvertising()
 {
     if (!m_hosting || m_running || m_advertisingPaused) return;
     m_advertisingPaused = true;
-    m_beacon.stop();
+    m_advertiser.stop();
     notify();
 }
 
 bool HostController::canStart() const
 {
     if (m_running) return false;
-    if (m_mode == SessionMode::bigScreen && !m_displayClient) return false;
-    const GameState& s = state();
-    for (TeamId team : allTeams) {
-        const auto members = s.playersOf(team);
-        if (std::none_of(members.begin(), members.end(), [](const Player* p) { return p->connected; }))
-            return false;
-    }
-    return true;
+    if (m_mode == SessionMode::bigScreen && !isDisplayConnected()) return false;
+    return teamsCanPlay(state());
 }
 
 void HostController::startGame()
 {
     if (!canStart()) return;
-    ++m_gameNumber;
+    m_podium.beginGame();
     reseatByPodium();
     m_running = true;
     applyAndBroadcast(StartGame{});
@@ -447,7 +355,7 @@ void HostController::backToLobby()
     m_running = false;
     clearPending();
     rebuildWithPlayers();
-    if (m_hosting) startBeacon(advertiseContext);
+    if (m_hosting) startAdvertising(advertiseContext);
     notify();
 }
 
@@ -463,21 +371,14 @@ void HostController::resetSession()
 {
     if (m_disposed) return;
     stopClock();
-    cancelRace();
-    if (m_hostShow) m_hostShow->clear();
-    if (m_delays) m_delays->clear();
-    cancelTimeUp();
-    m_sceneTimer.cancel();
-    m_shown.reset();
+    clearPending();
+    m_pacer.forgetNeeds();
     m_running = false;
-    m_playerOfClient.clear();
-    m_clientOfPlayer.clear();
-    m_displayClient.reset();
-    m_displayToken.reset();
+    m_roster.clear();
     m_roomToken = newRoomToken();
     m_mode = SessionMode::phones;
     m_transport.stop();
-    m_beacon.stop();
+    m_advertiser.stop();
     m_hosting = false;
     m_engine.setState(m_newGame());
     notify();
@@ -494,13 +395,10 @@ void HostController::dispose()
     if (m_disposed) return;
     m_disposed = true;
     stopClock();
-    cancelRace();
-    if (m_hostShow) m_hostShow->clear();
-    cancelTimeUp();
-    m_sceneTimer.cancel();
+    clearPending();
     m_events.reset();
     m_transport.stop();
-    m_beacon.stop();
+    m_advertiser.stop();
 }
 
 // ---- lobby ----------------------------------------------------------------------------------------
@@ -509,18 +407,14 @@ void HostController::movePlayer(const std::string& playerId, TeamId team)
 {
     if (m_running) return;
     applyAndBroadcast(PlayerMoved{playerId, team});
-    if (const auto client = clientOf(playerId))
+    if (const auto client = m_roster.clientOf(playerId))
         m_transport.send(*client, Assigned{playerId, team, m_roomToken});
 }
 
 void HostController::kickPlayer(const std::string& playerId)
 {
     if (m_running) return;
-    if (const auto client = clientOf(playerId)) {
-        m_clientOfPlayer.erase(playerId);
-        m_playerOfClient.erase(*client);
-        reject(*client, rejection::kicked);
-    }
+    if (const auto client = m_roster.releasePlayer(playerId)) reject(*client, rejection::kicked);
     applyAndBroadcast(PlayerLeft{playerId});
 }
 
@@ -540,7 +434,7 @@ void HostController::reorderTeam(TeamId team, const std::vector<std::string>& or
         for (const Player* p : s.playersOf(t))
             if (placed.insert(p->id).second) order.push_back(p->id);
     }
-    for (const Player* p : s.playersOf(team)) m_podiumGame.erase(p->id);
+    m_podium.forget(s.playersOf(team));
     applyAndBroadcast(ReseatPlayers{order});
 }
 

@@ -8,34 +8,26 @@
 #include <string>
 #include <vector>
 
+#include "app/buzz_race.h"
+#include "app/client_roster.h"
+#include "app/show_pacer.h"
 #include "app/user_error.h"
 #include "core/notifier.h"
 #include "core/scheduler.h"
+#include "game/changes.h"
 #include "game/engine.h"
 #include "game/events.h"
 #include "game/models.h"
+#include "game/podium.h"
 #include "network/frame_lag.h"
-#include "network/host_server.h"
-#include "network/room_beacon.h"
-#include "network/show_queue.h"
-#include "network/show_timing.h"
+#include "network/host_transport.h"
+#include "network/room_advertiser.h"
 
 namespace zilofa {
 
 // How the group plays: every player on a phone, or with the big-screen display as a client and the
 // board on the television.
 enum class SessionMode { phones, bigScreen };
-
-// A room beacon that advertises nothing: the demo runs a real host on one device and must not show up
-// in anybody's room list. The host pushes no facts into it.
-class SilentBeacon final : public RoomBeacon {
-public:
-    explicit SilentBeacon(Scheduler& scheduler)
-        : RoomBeacon(scheduler)
-    {}
-    std::optional<SocketError> start(int, const std::string&) override { return std::nullopt; }
-    void stop() override {}
-};
 
 struct HostOptions {
     // The host's own frame lag: its board then applies scheduled changes that much early.
@@ -50,7 +42,12 @@ struct HostOptions {
 // its own timers into engine events, and sends every client the masked snapshot of each change at the
 // moment all screens are to show it. Screens listen to it and call its operations.
 //
-// The scheduler, transport and beacon must outlive the controller.
+// It wires its parts together: the ClientRoster knows which connection is which player, the BuzzRace
+// orders face-off presses, the ShowPacer decides when changes appear, the PodiumRotation seats the
+// lobby; the timers of the answer clock, the time-up grace and the last-chance wait live in
+// host_pacing.cpp.
+//
+// The scheduler, transport and advertiser must outlive the controller.
 class HostController : public ChangeNotifier {
 public:
     using NewGame = std::function<GameState()>;
@@ -61,35 +58,39 @@ public:
         const std::set<std::string>& exclude, const std::optional<std::string>& sameCategoryAs)>;
 
     // Timing of the show and of the host's clocks.
-    static constexpr Millis maxShowDelay = 1000;
+    static constexpr Millis maxShowDelay = ShowPacer::maxShowDelay;
     static constexpr Millis clockPeriod = 1000;
-    static constexpr Millis raceWindow = 150;
+    static constexpr Millis raceWindow = BuzzRace::window;
     static constexpr Millis timeUpGrace = 350;
-    static constexpr Millis pressTolerance = 500;
+    static constexpr Millis pressTolerance = BuzzRace::tolerance;
 
     static constexpr std::size_t maxNameUnits = 20;
     static constexpr std::size_t roomTokenLength = 12;
 
-    HostController(Scheduler& scheduler, HostTransport& transport, RoomBeacon& beacon, NewGame newGame,
-                   RoomName roomName, ReplacementFor replacementFor, HostOptions options = {});
+    HostController(Scheduler& scheduler, HostTransport& transport, RoomAdvertiser& advertiser,
+                   NewGame newGame, RoomName roomName, ReplacementFor replacementFor,
+                   HostOptions options = {});
     ~HostController() override;
 
     // ---- read by the screens ----
     const GameState& state() const { return m_engine.state(); }
     // The snapshot the host's board shows now: a scheduled change appears here when it appears on the
     // clients' screens.
-    const GameState& shownState() const { return m_shown ? *m_shown : m_engine.state(); }
+    const GameState& shownState() const { return m_pacer.held() ? *m_pacer.held() : m_engine.state(); }
     bool canStart() const;
     SessionMode mode() const { return m_mode; }
     const std::optional<UserError>& error() const { return m_error; }
-    bool isDisplayConnected() const { return m_displayClient.has_value(); }
+    bool isDisplayConnected() const { return m_roster.displayClient().has_value(); }
     bool isHosting() const { return m_hosting; }
     bool isAdvertisingPaused() const { return m_advertisingPaused; }
     bool isRunning() const { return m_running; }
     int port() const { return m_transport.port(); }
     const std::string& roomToken() const { return m_roomToken; }
     // The player a client drives, if any.
-    std::optional<std::string> playerOf(const std::string& clientId) const;
+    std::optional<std::string> playerOf(const std::string& clientId) const
+    {
+        return m_roster.playerOf(clientId);
+    }
 
     // ---- session ----
     void startHosting();
@@ -123,18 +124,10 @@ public:
     void changeQuestion();
 
 private:
-    struct Moment {
-        std::optional<Millis> at;
-        std::optional<Millis> s;
-    };
     struct PendingTimeUp {
         Millis scheduledAt = 0;
         Millis delayUsed = 0;
         int answerTurn = 0;
-    };
-    struct RacePress {
-        Millis pressedAt = 0; // on the host's clock, clamped
-        Millis arrivedAt = 0;
     };
 
     // ---- clients ----
@@ -145,26 +138,22 @@ private:
                    std::optional<std::string> requestedId, Avatar avatar);
     void addDisplay(const std::string& clientId, const std::optional<std::string>& token);
     void reject(const std::string& clientId, std::string_view reason);
-    bool isDisplay(const std::string& clientId) const { return m_displayClient == clientId; }
-    std::optional<std::string> clientOf(const std::string& playerId) const;
-    void unmapClient(const std::string& clientId);
 
     // ---- applying and sending ----
     void applyAndBroadcast(const GameEvent& event);
+    // Sends a change that has been applied, schedules the host's board and tells the screens.
+    void publishChange(const GameState& before, const GameChanges& changes);
     GameState forPlayers(const GameState& state) const;
     void sendSnapshot(const std::string& clientId);
     void broadcastSnapshot();
     void rebuildWithPlayers();
     void reseatByPodium();
-    void notePodium(const GameState& before, const GameState& after);
     void notify();
     void pushAdvertisedFacts();
-    void startBeacon(const char* context);
+    void startAdvertising(const char* context);
     void subscribe();
 
     // ---- pacing (host_pacing.cpp) ----
-    Moment showMoment(const GameState& state);
-    void showOnHost(const GameState& before, const GameState& after, const Moment& moment);
     void startClock();
     void stopClock();
     bool isClockRunning() const { return m_clock.isActive(); }
@@ -173,20 +162,16 @@ private:
     void settleTimeUp();
     void cancelTimeUp();
     void buzz(const std::string& playerId, std::optional<Millis> hostAt);
-    Millis pressTime(std::optional<Millis> hostAt, Millis arrival) const;
-    std::string raceKey(const GameState& state) const;
     void settleRace();
     void cancelRace();
-    bool isRacePending() const { return m_raceTimer.isActive() || !m_race.empty(); }
+    bool isRacePending() const { return m_race.isPending(); }
     void judge(const GameEvent& verdict, std::optional<int> target);
     void noteQuestionShown(const GameState& state);
     void clearPending();
-    ShowDelayPlanner& delays();
-    ShowQueue& hostShow();
 
     Scheduler& m_scheduler;
     HostTransport& m_transport;
-    RoomBeacon& m_beacon;
+    RoomAdvertiser& m_advertiser;
     NewGame m_newGame;
     RoomName m_roomName;
     ReplacementFor m_replacementFor;
@@ -194,31 +179,23 @@ private:
 
     GameEngine m_engine;
     Subscription m_events;
+    ClientRoster m_roster;
+    PodiumRotation m_podium;
+    ShowPacer m_pacer;
+    BuzzRace m_race;
 
-    std::map<std::string, std::string> m_playerOfClient;
-    std::map<std::string, std::string> m_clientOfPlayer;
     SessionMode m_mode = SessionMode::phones;
-    std::optional<std::string> m_displayClient;
-    std::optional<std::string> m_displayToken;
     std::string m_roomToken;
     bool m_running = false;
     bool m_hosting = false;
     bool m_advertisingPaused = false;
     bool m_disposed = false;
     std::optional<UserError> m_error;
-    std::map<std::string, int> m_podiumGame;
-    int m_gameNumber = 0;
 
-    std::unique_ptr<ShowDelayPlanner> m_delays;
-    Millis m_currentDelay = 0;
-    std::unique_ptr<ShowQueue> m_hostShow;
-    std::optional<GameState> m_shown;
     Timer m_clock;
     std::optional<std::string> m_lastShownQuestion;
     std::optional<PendingTimeUp> m_timeUp;
     Timer m_timeUpTimer;
-    std::map<std::string, RacePress> m_race;
-    std::optional<std::string> m_raceKey;
     Timer m_raceTimer;
     Timer m_sceneTimer;
 };

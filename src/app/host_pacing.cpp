@@ -1,6 +1,5 @@
-// The time-dependent side of the host: when each change is shown, the host's own delayed board, the
-// answer clock, the grace after a time-up, the fair face-off buzzer and the wait for the last-chance
-// scene.
+// The host's timers: the answer clock, the grace after a time-up, the window of the face-off race and
+// the wait for the last-chance scene. When changes are shown is the ShowPacer's business.
 #include <algorithm>
 #include <vector>
 
@@ -8,54 +7,6 @@
 #include "game/last_chance.h"
 
 namespace zilofa {
-
-ShowDelayPlanner& HostController::delays()
-{
-    if (!m_delays) m_delays = std::make_unique<ShowDelayPlanner>(m_options.showDelay, maxShowDelay);
-    return *m_delays;
-}
-
-ShowQueue& HostController::hostShow()
-{
-    if (!m_hostShow) {
-        FrameLag* frames = m_options.frames;
-        if (frames)
-            m_hostShow = std::make_unique<ShowQueue>(
-                m_scheduler, [frames] { return frames->lead(); }, [frames] { frames->shown(); });
-        else
-            m_hostShow = std::make_unique<ShowQueue>(m_scheduler);
-    }
-    return *m_hostShow;
-}
-
-// ---- the show moment and the host's own view ------------------------------------------------------
-
-HostController::Moment HostController::showMoment(const GameState& s)
-{
-    if (!s.matchStarted || m_options.showDelay <= 0) return {};
-    m_currentDelay = delays().next();
-    const Millis now = m_scheduler.now();
-    return {now + m_currentDelay, now};
-}
-
-void HostController::showOnHost(const GameState& before, const GameState& after, const Moment& moment)
-{
-    if (moment.at) {
-        // The board holds the old picture until the change is due everywhere.
-        if (!m_shown) m_shown = before;
-        hostShow().add(*moment.at, [this, after] {
-            m_shown = after;
-            notify();
-        });
-    } else {
-        // Back to the live state, but only once the changes scheduled before this one have been shown.
-        hostShow().add(std::nullopt, [this] {
-            if (!m_shown) return;
-            m_shown.reset();
-            notify();
-        });
-    }
-}
 
 void HostController::noteQuestionShown(const GameState& s)
 {
@@ -69,9 +20,8 @@ void HostController::noteQuestionShown(const GameState& s)
 void HostController::clearPending()
 {
     cancelRace();
-    if (m_hostShow) m_hostShow->clear();
+    m_pacer.clear();
     cancelTimeUp();
-    m_shown.reset();
     m_sceneTimer.cancel();
 }
 
@@ -96,27 +46,15 @@ void HostController::tick()
         return;
     }
     if (before.answerSecondsLeft > 0 || before.choiceSecondsLeft > 0) m_engine.apply(Tick{});
-    const GameState after = state();
-    if (after != before) {
-        if (after.answerTurn != before.answerTurn) {
+    const GameChanges changes = changesBetween(before, state());
+    if (!changes.empty()) {
+        if (hasChange<AnswerTurnMoved>(changes)) {
             stopClock();
             startClock();
         }
-        const Moment moment = showMoment(after);
-        GameState countdownsBack = after;
-        countdownsBack.answerSecondsLeft = before.answerSecondsLeft;
-        countdownsBack.choiceSecondsLeft = before.choiceSecondsLeft;
-        if (countdownsBack == before) {
-            m_transport.broadcast(
-                ClockUpdate{after.answerSecondsLeft, after.choiceSecondsLeft, moment.at, moment.s});
-        } else {
-            noteQuestionShown(after);
-            notePodium(before, after);
-            m_transport.broadcast(StateUpdate{forPlayers(after), moment.at, moment.s});
-        }
-        showOnHost(before, after, moment);
-        notify();
+        publishChange(before, changes);
     }
+    const GameState& after = state();
     if (before.answerSecondsLeft > 0 && after.answerSecondsLeft == 0) scheduleTimeUp(after.answerTurn);
 }
 
@@ -125,7 +63,7 @@ void HostController::tick()
 void HostController::scheduleTimeUp(int answerTurn)
 {
     cancelTimeUp();
-    const Millis delayUsed = m_options.showDelay <= 0 ? 0 : m_currentDelay;
+    const Millis delayUsed = m_pacer.currentDelay();
     m_timeUp = PendingTimeUp{m_scheduler.now(), delayUsed, answerTurn};
     m_timeUpTimer = m_scheduler.after(delayUsed + timeUpGrace, [this] { settleTimeUp(); });
 }
@@ -144,35 +82,19 @@ void HostController::cancelTimeUp()
 
 // ---- presses --------------------------------------------------------------------------------------
 
-Millis HostController::pressTime(std::optional<Millis> hostAt, Millis arrival) const
-{
-    return std::clamp(hostAt.value_or(arrival), arrival - pressTolerance, arrival);
-}
-
-std::string HostController::raceKey(const GameState& s) const
-{
-    const Question* q = s.currentQuestion();
-    return std::to_string(s.currentQuestionIndex) + ":" + (q ? q->id : std::string());
-}
-
 void HostController::buzz(const std::string& playerId, std::optional<Millis> hostAt)
 {
     const GameState& s = state();
     const Millis arrival = m_scheduler.now();
     if (s.phase == RoundPhase::faceOff && s.buzzState == BuzzState::open) {
         if (!s.isArmed(playerId)) return;
-        const std::string key = raceKey(s);
-        if (m_raceKey != key) cancelRace();
-        m_raceKey = key;
-        const Millis pressed = pressTime(hostAt, arrival);
-        const auto known = m_race.find(playerId);
-        if (known == m_race.end() || pressed < known->second.pressedAt) m_race[playerId] = {pressed, arrival};
-        if (!m_raceTimer.isActive()) m_raceTimer = m_scheduler.after(raceWindow, [this] { settleRace(); });
+        if (m_race.press(PlayMoment::of(s), playerId, hostAt, arrival))
+            m_raceTimer = m_scheduler.after(raceWindow, [this] { settleRace(); });
         return;
     }
     if (m_timeUp && m_timeUp->answerTurn == s.answerTurn && s.answerSecondsLeft == 0) {
         // Pressed after the screens showed the clock at zero: too late.
-        if (pressTime(hostAt, arrival) > m_timeUp->scheduledAt + m_timeUp->delayUsed) return;
+        if (BuzzRace::pressTime(hostAt, arrival) > m_timeUp->scheduledAt + m_timeUp->delayUsed) return;
     }
     applyAndBroadcast(Buzz{playerId});
 }
@@ -180,32 +102,16 @@ void HostController::buzz(const std::string& playerId, std::optional<Millis> hos
 void HostController::settleRace()
 {
     m_raceTimer.cancel();
-    if (m_raceKey != raceKey(state())) {
-        m_race.clear();
-        return;
-    }
-    struct Entry {
-        std::string playerId;
-        RacePress press;
-    };
-    std::vector<Entry> entries;
-    for (const auto& [id, press] : m_race) entries.push_back({id, press});
-    m_race.clear();
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.press.pressedAt != b.press.pressedAt) return a.press.pressedAt < b.press.pressedAt;
-        return a.press.arrivedAt < b.press.arrivedAt;
-    });
     // Whoever pressed first and can still buzz takes it; the engine ignores the others.
-    for (const Entry& e : entries) {
+    for (const std::string& playerId : m_race.settle(PlayMoment::of(state()))) {
         if (state().buzzedPlayerId) break;
-        applyAndBroadcast(Buzz{e.playerId});
+        applyAndBroadcast(Buzz{playerId});
     }
 }
 
 void HostController::cancelRace()
 {
-    m_race.clear();
-    m_raceKey.reset();
+    m_race.cancel();
     m_raceTimer.cancel();
 }
 

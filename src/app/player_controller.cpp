@@ -11,12 +11,15 @@ namespace zilofa {
 
 namespace {
 
-// The client reports a failed connect as text; describeError wants to know what kind of failure it was.
-Failure connectFailure(const std::string& text)
+// What describeError needs to know of a failed connect.
+Failure connectFailure(const ConnectFailure& failure)
 {
-    if (text == PlayerClient::rejoinBeforeConnect) return {Failure::Kind::state, 0, text};
-    if (asciiLower(text).find("timed out") != std::string::npos) return {Failure::Kind::timeout, 0, text};
-    return {Failure::Kind::socket, 0, text};
+    switch (failure.kind) {
+    case ConnectFailure::Kind::nothingToRejoin: return {Failure::Kind::state, 0, "nothing to rejoin"};
+    case ConnectFailure::Kind::superseded: return {Failure::Kind::other, 0, "superseded"};
+    case ConnectFailure::Kind::socket: break;
+    }
+    return socketFailure(failure.error);
 }
 
 } // namespace
@@ -149,7 +152,7 @@ void PlayerController::connectTo(const std::string& address, int port)
     // No player id: the host matches us by this connection, or by the name of a disconnected player.
     m_client.connect(
         address, *m_name, port, ConnectOptions{}.withAvatar(m_avatar).withTeamId(m_preferredTeam),
-        [this, alive = std::weak_ptr(m_alive), attempt](const std::optional<std::string>& failure) {
+        [this, alive = std::weak_ptr(m_alive), attempt](const std::optional<ConnectFailure>& failure) {
             // Replaced by a newer connect, or left, or the controller is gone.
             if (alive.expired() || attempt != m_attempt) return;
             if (failure) {
@@ -172,7 +175,7 @@ void PlayerController::rejoin()
     notifyListeners();
     const std::uint64_t attempt = ++m_attempt;
     m_client.rejoin(
-        [this, alive = std::weak_ptr(m_alive), attempt](const std::optional<std::string>& failure) {
+        [this, alive = std::weak_ptr(m_alive), attempt](const std::optional<ConnectFailure>& failure) {
             if (alive.expired() || attempt != m_attempt || !failure) return;
             setError(describeError(connectFailure(*failure), player_texts::rejoining));
         });
@@ -222,7 +225,7 @@ void PlayerController::statusChanged()
         if (!m_left && !m_client.rejection().value() && m_name && !m_autoRejoin) {
             m_autoRejoin = true;
             m_rejoinAttempts = 0;
-            m_droppedAt = m_scheduler.now();
+            m_droppedAt = m_scheduler.monotonicNow();
             scheduleRejoin(firstRejoinDelay);
         }
     } else {
@@ -257,12 +260,12 @@ void PlayerController::rejoinTick()
         return stopRejoining();
     const std::uint64_t attempt = ++m_attempt;
     m_client.rejoin(
-        [this, alive = std::weak_ptr(m_alive), attempt](const std::optional<std::string>& failure) {
+        [this, alive = std::weak_ptr(m_alive), attempt](const std::optional<ConnectFailure>& failure) {
             if (alive.expired() || attempt != m_attempt || !failure || !m_autoRejoin) return;
             ++m_rejoinAttempts;
             // A try is always made when the timer fires, however late (a phone that slept); only a failure
             // after the budget has run out ends the loop.
-            if (m_scheduler.now() - m_droppedAt >= rejoinBudget) {
+            if (m_scheduler.monotonicNow() - m_droppedAt >= rejoinBudget) {
                 stopRejoining();
             } else {
                 scheduleRejoin(rejoinDelay);

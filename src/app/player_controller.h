@@ -164,7 +164,7 @@ private:
     bool m_wasConnected = false;
     bool m_autoRejoin = false;
     int m_rejoinAttempts = 0;
-    Millis m_droppedAt = 0;
+    Millis m_droppedAt = 0; // monotonic
     Timer m_rejoinTimer;
     Timer m_buzzRedraw;
 

@@ -128,9 +128,11 @@ void SettingsRepository::writeSettings(const GameSettings& settings)
 
 void SettingsRepository::save(const GameSettings& settings)
 {
+    auto batch = m_preferences.batch();
     migrate();
     writeSettings(settings);
     m_preferences.setString(key::updatedAt, toIsoUtc(m_clock()));
+    batch.commit();
     refresh();
     reportChange();
 }
@@ -256,8 +258,10 @@ void SettingsRepository::apply(const SyncSnapshot& snapshot)
             const auto stored = m_preferences.getString(key::updatedAt);
             const auto storedAt = stored ? parseIsoTime(*stored) : std::nullopt;
             if (storedAt != snapshot.settings->gameUpdatedAt) {
+                auto batch = m_preferences.batch();
                 writeSettings(settingsFromJson(snapshot.settings->game, load()));
                 m_preferences.setString(key::updatedAt, toIsoUtc(snapshot.settings->gameUpdatedAt));
+                batch.commit();
             }
         }
         if (snapshot.bank) {

@@ -16,27 +16,31 @@ std::string withAction(std::string text, const std::string& action)
     return text;
 }
 
-bool mentions(const std::string& lowerMessage, const char* words)
-{
-    return lowerMessage.find(words) != std::string::npos;
-}
-
 UserError describeSocket(const Failure& f, const std::string& action)
 {
     using namespace error_texts;
-    const std::string message = asciiLower(f.message);
-    const auto codeIn = [&](std::initializer_list<int> codes) {
-        return std::find(codes.begin(), codes.end(), f.osCode) != codes.end();
-    };
-    if (codeIn({98, 10048}) || mentions(message, "address already in use"))
-        return {portBusyTitle, portBusyDetail};
-    if (codeIn({111, 10061}) || mentions(message, "refused")) return {refusedTitle, refusedDetail};
-    if (codeIn({101, 113, 10051, 10065}) || mentions(message, "unreachable") || mentions(message, "no route"))
-        return {noRouteTitle, noRouteDetail};
+    const SocketErrorKind kind =
+        f.socketKind != SocketErrorKind::other ? f.socketKind : socketErrorKindOf(f.osCode);
+    switch (kind) {
+    case SocketErrorKind::addressInUse: return {portBusyTitle, portBusyDetail};
+    case SocketErrorKind::refused: return {refusedTitle, refusedDetail};
+    case SocketErrorKind::unreachable: return {noRouteTitle, noRouteDetail};
+    case SocketErrorKind::timedOut:
+    case SocketErrorKind::accessDenied:
+    case SocketErrorKind::other: break;
+    }
     return {withAction(failedTitle, action), sameWifi};
 }
 
 } // namespace
+
+Failure socketFailure(const SocketError& error)
+{
+    // Nobody answering in time is a time-out, whichever layer noticed it.
+    const auto kind =
+        error.kind == SocketErrorKind::timedOut ? Failure::Kind::timeout : Failure::Kind::socket;
+    return Failure{kind, error.code, error.message, error.kind};
+}
 
 UserError describeError(const AnyError& error, const std::string& action)
 {

@@ -3,6 +3,8 @@
 #include <string>
 #include <variant>
 
+#include "network/socket_error.h"
+
 namespace zilofa {
 
 // A failure as the user sees it: what went wrong and what to do about it.
@@ -26,9 +28,14 @@ struct Failure {
     };
     Kind kind = Kind::other;
     int osCode = 0;
-    std::string message;
+    std::string message; // for the debug log only: nothing is decided from its words
+    // What kind of socket failure; unset (`other`) means the OS code alone tells.
+    SocketErrorKind socketKind = SocketErrorKind::other;
     bool operator==(const Failure&) const = default;
 };
+
+// A socket operation's failure as a Failure: of kind `timeout` when nobody answered in time, else `socket`.
+Failure socketFailure(const SocketError& error);
 
 using AnyError = std::variant<UserError, Failure>;
 

@@ -14,7 +14,7 @@ struct ManualScheduler::Entry final : Timer::Control {
 };
 
 ManualScheduler::ManualScheduler(Millis start)
-    : m_now(start)
+    : m_wallAhead(start - monotonicStart)
 {}
 
 ManualScheduler::~ManualScheduler()
@@ -27,7 +27,7 @@ Timer ManualScheduler::schedule(Millis delay, Millis period, std::function<void(
     auto entry = std::make_shared<Entry>();
     entry->fire = std::move(fire);
     entry->period = period;
-    m_queue.emplace(std::pair(m_now + std::max<Millis>(delay, 0), m_sequence++), entry);
+    m_queue.emplace(std::pair(m_monotonic + std::max<Millis>(delay, 0), m_sequence++), entry);
     return Timer(entry);
 }
 
@@ -44,10 +44,15 @@ Timer ManualScheduler::every(Millis period, std::function<void()> fire)
 
 void ManualScheduler::advance(Millis ms)
 {
-    advanceTo(m_now + std::max<Millis>(ms, 0));
+    advanceMonotonicTo(m_monotonic + std::max<Millis>(ms, 0));
 }
 
-void ManualScheduler::advanceTo(Millis target)
+void ManualScheduler::advanceTo(Millis time)
+{
+    advanceMonotonicTo(time - m_wallAhead);
+}
+
+void ManualScheduler::advanceMonotonicTo(Millis target)
 {
     while (!m_queue.empty()) {
         auto first = m_queue.begin();
@@ -56,7 +61,7 @@ void ManualScheduler::advanceTo(Millis target)
         std::shared_ptr<Entry> entry = first->second;
         m_queue.erase(first);
         if (!entry->active) continue;
-        m_now = std::max(m_now, due);
+        m_monotonic = std::max(m_monotonic, due);
         if (entry->period > 0)
             m_queue.emplace(std::pair(due + entry->period, m_sequence++), entry);
         else
@@ -64,7 +69,7 @@ void ManualScheduler::advanceTo(Millis target)
         auto fire = entry->fire; // the callback may cancel or replace its own timer
         fire();
     }
-    m_now = std::max(m_now, target);
+    m_monotonic = std::max(m_monotonic, target);
 }
 
 std::size_t ManualScheduler::pendingCount() const

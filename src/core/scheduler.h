@@ -54,8 +54,12 @@ class Scheduler {
 public:
     virtual ~Scheduler() = default;
 
-    // Wall-clock milliseconds (virtual in tests).
+    // Wall-clock milliseconds (virtual in tests): for times that go on the wire or are compared with
+    // another device's clock. The device's clock may be set at any moment, so this may jump either way.
     virtual Millis now() const = 0;
+    // Milliseconds on a clock that never jumps, with an origin that means nothing: for measuring how
+    // long something took and how long to wait. Timers run on this clock, not on now().
+    virtual Millis monotonicNow() const = 0;
     // Fires once after `delay` ms (0 or less: on the next turn of the loop).
     [[nodiscard]] virtual Timer after(Millis delay, std::function<void()> fire) = 0;
     // Fires every `period` ms until cancelled.

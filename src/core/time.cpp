@@ -11,4 +11,10 @@ Millis wallMillis()
     return floorDiv(micros, 1000);
 }
 
+Millis monotonicMillis()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 } // namespace zilofa

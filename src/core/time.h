@@ -11,6 +11,10 @@ using Millis = std::int64_t;
 // negative infinity, so that every device and every component agrees on how a moment is written.
 Millis wallMillis();
 
+// Milliseconds on the steady clock: it never jumps when the device's clock is set, so it is the one to
+// measure waits and durations with. Its origin means nothing; only differences of two readings do.
+Millis monotonicMillis();
+
 // Floor division for the clock arithmetic above (C++ division truncates toward zero).
 constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b)
 {

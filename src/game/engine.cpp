@@ -146,10 +146,18 @@ GameState openSteal(const GameState& s, TeamId controlling)
 // ---------------------------------------------------------------------------------------------------
 // Round rules
 
+// Presses and choices count only while a match is being played: the lobby already stands in an open
+// face-off, and a press made there (people try their buzzers while they wait) must not decide the
+// first one.
+bool isPlaying(const GameState& s)
+{
+    return s.matchStarted && !s.gameOver;
+}
+
 GameState handleBuzz(const GameState& s, const Buzz& e)
 {
     const Player* p = s.player(e.playerId);
-    if (!p || !s.isArmed(e.playerId)) return s;
+    if (!isPlaying(s) || !p || !s.isArmed(e.playerId)) return s;
     GameState next = s;
     switch (s.phase) {
     case RoundPhase::faceOff:
@@ -172,7 +180,7 @@ GameState handleBuzz(const GameState& s, const Buzz& e)
 
 GameState handleChoice(const GameState& s, bool play)
 {
-    if (s.phase != RoundPhase::playOrPass || !s.faceOffWinner) return s;
+    if (!isPlaying(s) || s.phase != RoundPhase::playOrPass || !s.faceOffWinner) return s;
     return startPlay(s, play ? *s.faceOffWinner : otherTeam(*s.faceOffWinner));
 }
 

@@ -8,21 +8,19 @@ PressGate::PressGate(Clock clock)
 
 std::string PressGate::turnKey(const GameState& state)
 {
-    const Question* q = state.currentQuestion();
-    return std::to_string(state.currentQuestionIndex) + "|" + (q ? q->id : std::string("null")) + "|"
-           + std::string(phaseName(state.phase)) + "|" + std::to_string(state.answerTurn);
+    return PlayMoment::of(state).key();
 }
 
-std::string PressGate::pressed(const GameState& state)
+PlayMoment PressGate::pressed(const GameState& state)
 {
-    std::string key = turnKey(state);
-    m_pending = Press{key, m_clock()};
-    return key;
+    PlayMoment moment = PlayMoment::of(state);
+    m_pending = Press{moment, m_clock()};
+    return moment;
 }
 
 bool PressGate::pending(const GameState& state)
 {
-    if (m_pending && m_pending->key == turnKey(state) && m_clock() - m_pending->at < pendingWindow)
+    if (m_pending && m_pending->moment == PlayMoment::of(state) && m_clock() - m_pending->at < pendingWindow)
         return true;
     m_pending.reset();
     return false;

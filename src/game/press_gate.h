@@ -6,6 +6,7 @@
 
 #include "core/time.h"
 #include "game/models.h"
+#include "game/play_moment.h"
 
 namespace zilofa {
 
@@ -25,7 +26,8 @@ public:
     // gives a new key.
     static std::string turnKey(const GameState& state);
 
-    std::string pressed(const GameState& state);
+    // Remembers a press made now in the state's moment, and returns that moment.
+    PlayMoment pressed(const GameState& state);
     bool pending(const GameState& state);
     bool canPress(bool connected, const GameState* live, const std::optional<std::string>& playerId,
                   const GameState* shown);
@@ -36,7 +38,7 @@ public:
 
 private:
     struct Press {
-        std::string key;
+        PlayMoment moment;
         Millis at = 0;
     };
 

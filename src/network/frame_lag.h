@@ -21,7 +21,9 @@ public:
     // A sample this large means the screen was not drawing at all (a minimised window), not lag.
     static constexpr Millis maxSample = 1000;
 
-    explicit FrameLag(std::function<Millis()> clock = wallMillis, NextFrame nextFrame = {});
+    // `clock` only measures how long a frame took, so it is a monotonic one (the scheduler's
+    // monotonicNow() where there is a scheduler): a sample never spans a step of the device's clock.
+    explicit FrameLag(std::function<Millis()> clock = monotonicMillis, NextFrame nextFrame = {});
 
     // Call right after a scheduled change was applied. Completes at the next presented frame; several
     // may be outstanding at once, each adding its own sample.

@@ -7,12 +7,14 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "core/secure_random.h"
 #include "core/text.h"
+#include "network/socket_util.h"
 
 namespace zilofa {
 
@@ -68,15 +70,28 @@ struct NetworkHostTransport::Impl {
         bool closing = false; // we asked it to close: nothing more goes in or out
     };
 
-    Impl(NetworkHostTransport& owner, Announcement announcement, int port, const std::string& address)
+    Impl(NetworkHostTransport& owner, Announcement announcement, int port, const std::string& address,
+         Limits limits)
         : m_owner(owner)
         , m_announcement(std::move(announcement))
         , m_port(port)
         , m_address(QString::fromStdString(address))
+        , m_limits(limits)
     {
-        m_upgrader.setHandshakeTimeout(5000);
+        m_upgrader.setHandshakeTimeout(static_cast<int>(m_limits.headTimeout));
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_context, [this] {
             while (m_server.hasPendingConnections()) acceptConnection(m_server.nextPendingConnection());
+        });
+        // Out of descriptors, every accept fails at once and the server would wake for it again and
+        // again. Pause instead, and try again a little later (when connections may have closed).
+        QObject::connect(&m_server, &QTcpServer::acceptError, &m_context,
+                         [this](QAbstractSocket::SocketError) {
+                             m_server.pauseAccepting();
+                             m_acceptPause.start(static_cast<int>(m_limits.acceptPause));
+                         });
+        m_acceptPause.setSingleShot(true);
+        QObject::connect(&m_acceptPause, &QTimer::timeout, &m_context, [this] {
+            if (m_running) m_server.resumeAccepting();
         });
         QObject::connect(&m_upgrader, &QWebSocketServer::newConnection, &m_context, [this] {
             while (m_upgrader.hasPendingConnections()) adopt(m_upgrader.nextPendingConnection());
@@ -102,7 +117,7 @@ struct NetworkHostTransport::Impl {
 
     void acceptConnection(QTcpSocket* socket)
     {
-        if (!m_running) {
+        if (!m_running || m_heads.size() >= m_limits.maxPendingHeads) {
             discard(socket);
             return;
         }
@@ -112,6 +127,13 @@ struct NetworkHostTransport::Impl {
         QObject::connect(socket, &QTcpSocket::disconnected, &m_context, [this, socket] {
             if (m_heads.erase(socket) > 0) discard(socket);
         });
+        // A connection that never finishes its request would hold a descriptor for ever.
+        auto* deadline = new QTimer(socket);
+        deadline->setSingleShot(true);
+        QObject::connect(deadline, &QTimer::timeout, &m_context, [this, socket] {
+            if (m_heads.contains(socket)) release(socket, Release::abort);
+        });
+        deadline->start(static_cast<int>(m_limits.headTimeout));
         if (socket->bytesAvailable() > 0) inspectHead(socket);
     }
 
@@ -184,7 +206,7 @@ struct NetworkHostTransport::Impl {
 
     void adopt(QWebSocket* socket)
     {
-        if (!m_running) {
+        if (!m_running || m_clients.size() >= m_limits.maxClients) {
             discard(socket);
             return;
         }
@@ -206,12 +228,19 @@ struct NetworkHostTransport::Impl {
             gone(id);
     }
 
+    // Ids are 128 random bits, so a repeat is all but impossible; the recent ones are still checked,
+    // in a bounded memory, and so are those of every connected client.
     std::string newClientId()
     {
         std::string id;
         do {
             id = secureRandomHex(clientIdDigits);
-        } while (!m_issued.insert(id).second);
+        } while (m_clients.contains(id) || !m_issued.insert(id).second);
+        m_issuedOrder.push_back(id);
+        if (m_issuedOrder.size() > m_limits.rememberedIds) {
+            m_issued.erase(m_issuedOrder.front());
+            m_issuedOrder.pop_front();
+        }
         return id;
     }
 
@@ -250,26 +279,45 @@ struct NetworkHostTransport::Impl {
     {
         const auto it = m_clients.find(id);
         if (it == m_clients.end() || it->second.closing) return;
-        it->second.socket->sendTextMessage(text);
-        it->second.socket->flush();
+        if (!write(it->second, text)) dropSlowReader(id);
     }
 
     // Each frame is handed to the system at once rather than when the loop next polls the socket, so
     // the last client of a broadcast does not wait for a loop turn per client before it.
     void broadcast(const QString& text)
     {
+        std::vector<std::string> slow;
         for (auto& [id, client] : m_clients) {
             if (client.closing) continue;
-            client.socket->sendTextMessage(text);
-            client.socket->flush();
+            if (!write(client, text)) slow.push_back(id);
         }
+        for (const auto& id : slow) dropSlowReader(id);
     }
 
-    std::optional<std::string> start()
+    // False when the client has stopped reading: what we sent piles up beyond the limit.
+    static bool write(Client& client, const QString& text, std::int64_t limit)
+    {
+        client.socket->sendTextMessage(text);
+        client.socket->flush();
+        return client.socket->bytesToWrite() <= limit;
+    }
+    bool write(Client& client, const QString& text) { return write(client, text, m_limits.maxUnsentBytes); }
+
+    void dropSlowReader(const std::string& id)
+    {
+        const auto it = m_clients.find(id);
+        if (it == m_clients.end()) return;
+        it->second.closing = true;
+        // Nothing more can reach it in time; the disconnection is reported as for any other client.
+        it->second.socket->abort();
+    }
+
+    std::optional<SocketError> start()
     {
         if (m_running) return std::nullopt;
+        m_server.setMaxPendingConnections(static_cast<int>(m_limits.maxPendingHeads));
         if (!m_server.listen(m_address, static_cast<quint16>(m_port)))
-            return m_server.errorString().toStdString();
+            return socketErrorOf(m_server.serverError(), m_server.errorString().toStdString());
         m_running = true;
         return std::nullopt;
     }
@@ -278,6 +326,7 @@ struct NetworkHostTransport::Impl {
     {
         if (!m_running && m_clients.empty()) return;
         m_running = false;
+        m_acceptPause.stop();
         m_server.close();
         for (QTcpSocket* head : std::exchange(m_heads, {})) {
             QObject::disconnect(head, nullptr, &m_context, nullptr);
@@ -302,18 +351,22 @@ struct NetworkHostTransport::Impl {
     Announcement m_announcement;
     int m_port;
     QHostAddress m_address;
+    Limits m_limits;
     bool m_running = false;
     QTcpServer m_server;
+    QTimer m_acceptPause;
     QWebSocketServer m_upgrader{QStringLiteral("zilofa"), QWebSocketServer::NonSecureMode};
     std::map<std::string, Client> m_clients;
     std::set<std::string> m_issued;
+    std::deque<std::string> m_issuedOrder;
     std::set<QTcpSocket*> m_heads;
     // Receiver of all our connections: destroyed first, so no handler runs on a half-destroyed server.
     QObject m_context;
 };
 
-NetworkHostTransport::NetworkHostTransport(Announcement announcement, int port, std::string listenAddress)
-    : m_impl(std::make_unique<Impl>(*this, std::move(announcement), port, listenAddress))
+NetworkHostTransport::NetworkHostTransport(Announcement announcement, int port, std::string listenAddress,
+                                           Limits limits)
+    : m_impl(std::make_unique<Impl>(*this, std::move(announcement), port, listenAddress, limits))
 {}
 
 NetworkHostTransport::~NetworkHostTransport() = default;
@@ -323,7 +376,7 @@ int NetworkHostTransport::port() const
     return m_impl->m_running ? m_impl->m_server.serverPort() : m_impl->m_port;
 }
 
-std::optional<std::string> NetworkHostTransport::start()
+std::optional<SocketError> NetworkHostTransport::start()
 {
     return m_impl->start();
 }
@@ -357,6 +410,11 @@ bool NetworkHostTransport::isRunning() const
 std::size_t NetworkHostTransport::clientCount() const
 {
     return m_impl->m_clients.size();
+}
+
+std::size_t NetworkHostTransport::pendingHeadCount() const
+{
+    return m_impl->m_heads.size();
 }
 
 } // namespace zilofa

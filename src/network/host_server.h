@@ -7,85 +7,24 @@
 #include <variant>
 
 #include "core/json.h"
-#include "core/notifier.h"
-#include "network/messages.h"
+#include "core/time.h"
+#include "network/host_transport.h"
 
 namespace zilofa {
 
-// A stream of events that any number of listeners receive, each for as long as it keeps its
-// subscription. Listeners may unsubscribe, subscribe others or emit further events while being told;
-// a nested event reaches every listener before the outer one goes on.
-template <typename Event>
-class EventStream {
-public:
-    [[nodiscard]] Subscription listen(std::function<void(const Event&)> listener)
-    {
-        return m_notifier.listen(
-            [current = m_current, listener = std::move(listener)] { listener(**current); });
-    }
-
-    void publish(const Event& event)
-    {
-        const auto current = m_current; // the stream may be destroyed by a listener
-        const Event* outer = *current;
-        *current = &event;
-        m_notifier.fire();
-        *current = outer;
-    }
-
-    std::size_t listenerCount() const { return m_notifier.listenerCount(); }
-
-private:
-    struct Notifier : ChangeNotifier {
-        void fire() { notifyListeners(); }
-    };
-    Notifier m_notifier;
-    std::shared_ptr<const Event*> m_current = std::make_shared<const Event*>(nullptr);
-};
-
-struct ClientConnected {
-    std::string clientId;
-    bool operator==(const ClientConnected&) const = default;
-};
-
-struct ClientMessageReceived {
-    std::string clientId;
-    ClientMessage message;
-    bool operator==(const ClientMessageReceived&) const = default;
-};
-
-struct ClientDisconnected {
-    std::string clientId;
-    bool operator==(const ClientDisconnected&) const = default;
-};
-
-using ClientEvent = std::variant<ClientConnected, ClientMessageReceived, ClientDisconnected>;
-
-// How the host reaches its clients. Every connection gets a client id from the transport; each
-// client's messages arrive in order, and its disconnection after its last message.
-class HostTransport {
-public:
-    virtual ~HostTransport() = default;
-
-    EventStream<ClientEvent>& events() { return m_events; }
-
-    // The TCP port clients connect to (0 for a transport without a network).
-    virtual int port() const = 0;
-    // Begins accepting clients; the failure's text when that is impossible.
-    virtual std::optional<std::string> start() = 0;
-    // Stops accepting and drops every client (each reported as disconnected).
-    virtual void stop() = 0;
-    virtual void send(const std::string& clientId, const HostMessage& message) = 0;
-    // To every connected client, players and display alike.
-    virtual void broadcast(const HostMessage& message) = 0;
-    // Closes that client's connection; its disconnection is reported when the connection is gone.
-    virtual void close(const std::string& clientId) = 0;
-
-protected:
-    void emitEvent(const ClientEvent& event) { m_events.publish(event); }
-
-private:
-    EventStream<ClientEvent> m_events;
+// What the server grants any one device on the network, so that nobody can wear it out.
+struct HostServerLimits {
+    // A raw connection must complete its request head within this time.
+    Millis headTimeout = 5000;
+    // Raw connections still sending their head, and WebSocket clients: far above any party.
+    std::size_t maxPendingHeads = 64;
+    std::size_t maxClients = 256;
+    // A client that lets this much of what we send pile up unread is dropped, not buffered.
+    std::int64_t maxUnsentBytes = 4 * 1024 * 1024;
+    // How many recent client ids are kept to guarantee that none is issued twice.
+    std::size_t rememberedIds = 4096;
+    // After the system refuses an accept (no descriptors left), accepting pauses this long.
+    Millis acceptPause = 1000;
 };
 
 // The host's game server: one TCP port serving WebSocket clients at "/" and the room probe
@@ -101,15 +40,17 @@ public:
     // The room's announcement for the probe; nullopt while the room is not advertised.
     using Announcement = std::function<std::optional<Json>()>;
 
+    using Limits = HostServerLimits;
+
     // Port 0 takes any free port (tests); port() tells which once started.
     explicit NetworkHostTransport(Announcement announcement = {}, int port = defaultPort,
-                                  std::string listenAddress = "0.0.0.0");
+                                  std::string listenAddress = "0.0.0.0", Limits limits = {});
     ~NetworkHostTransport() override;
     NetworkHostTransport(const NetworkHostTransport&) = delete;
     NetworkHostTransport& operator=(const NetworkHostTransport&) = delete;
 
     int port() const override;
-    std::optional<std::string> start() override;
+    std::optional<SocketError> start() override;
     void stop() override;
     void send(const std::string& clientId, const HostMessage& message) override;
     void broadcast(const HostMessage& message) override;
@@ -117,6 +58,8 @@ public:
 
     bool isRunning() const;
     std::size_t clientCount() const;
+    // Raw connections whose request head has not arrived in full yet.
+    std::size_t pendingHeadCount() const;
 
 private:
     struct Impl;

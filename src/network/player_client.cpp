@@ -10,7 +10,9 @@ PlayerClient::PlayerClient(Scheduler& scheduler, FrameLag& frames, ClientSocketF
     , m_sockets(std::move(sockets))
     , m_show(
           scheduler, [this] { return m_frames.lead(); }, [this] { m_frames.shown(); })
-{}
+{
+    m_connectionEpoch = m_scheduler.now() - m_scheduler.monotonicNow();
+}
 
 PlayerClient::~PlayerClient()
 {
@@ -49,28 +51,30 @@ void PlayerClient::connect(const std::string& address, const std::string& name, 
     m_attempt->socket = m_sockets();
     m_attempt->done = std::move(done);
     // The deadline is ours, on the scheduler, whatever the socket does about its own.
-    m_attempt->deadline = m_scheduler.after(connectTimeout, [this, id] { opened(id, "connect timed out"); });
+    m_attempt->deadline = m_scheduler.after(connectTimeout, [this, id] {
+        opened(id, SocketError{SocketErrorKind::timedOut, 0, "connect timed out"});
+    });
     ClientSocket* socket = m_attempt->socket.get();
     const std::string url = "ws://" + address + ":" + std::to_string(port) + "/";
 
-    if (overtaken) overtaken(std::string("connect() overtaken by a newer connect()"));
+    if (overtaken) overtaken(ConnectFailure{ConnectFailure::Kind::superseded, {}});
     // The overtaken caller may have started yet another connect; then this attempt is gone.
     if (!m_attempt || m_attempt->id != id) return;
     socket->open(url, connectTimeout,
-                 [this, id](const std::optional<std::string>& failure) { opened(id, failure); });
+                 [this, id](const std::optional<SocketError>& failure) { opened(id, failure); });
 }
 
 void PlayerClient::rejoin(ConnectDone done)
 {
     if (!m_address || !m_port || !m_name) {
-        if (done) done(std::string(rejoinBeforeConnect));
+        if (done) done(ConnectFailure{ConnectFailure::Kind::nothingToRejoin, {}});
         return;
     }
     connect(*m_address, *m_name, *m_port,
             ConnectOptions{m_avatar, m_playerId.value(), m_role, m_teamId.value()}, std::move(done));
 }
 
-void PlayerClient::opened(std::uint64_t attempt, const std::optional<std::string>& failure)
+void PlayerClient::opened(std::uint64_t attempt, const std::optional<SocketError>& failure)
 {
     // A late answer of an attempt we gave up on: its socket is already closed and gone.
     if (!m_attempt || m_attempt->id != attempt) return;
@@ -81,7 +85,7 @@ void PlayerClient::opened(std::uint64_t attempt, const std::optional<std::string
     if (failure) {
         retire(std::move(finished.socket));
         m_status.setValue(ConnectionStatus::disconnected);
-        if (finished.done) finished.done(failure);
+        if (finished.done) finished.done(ConnectFailure{ConnectFailure::Kind::socket, *failure});
         return;
     }
 
@@ -90,6 +94,8 @@ void PlayerClient::opened(std::uint64_t attempt, const std::optional<std::string
     m_socket->setOnText([this, attempt](const std::string& text) { receive(attempt, text); });
     m_socket->setOnClosed([this, attempt] { closed(attempt); });
 
+    // A new connection syncs afresh, on a clock that reads the wall clock as it is now.
+    m_connectionEpoch = m_scheduler.now() - m_scheduler.monotonicNow();
     m_sync.reset();
     m_show.clear();
     m_need.clear();
@@ -133,7 +139,7 @@ void PlayerClient::send(const ClientMessage& message)
 {
     if (!m_socket) return;
     try {
-        m_socket->sendText(encodeClientMessage(stampedWithHostTime(message, m_sync.offset())));
+        m_socket->sendText(encodeClientMessage(stampedWithHostTime(message, clockOffset())));
     } catch (const std::exception&) {
         // A message that cannot go out is lost like one the network dropped.
     }
@@ -145,7 +151,7 @@ void PlayerClient::disconnect()
     retireCurrent();
     ConnectDone abandoned = abandonAttempt();
     m_status.setValue(ConnectionStatus::disconnected);
-    if (abandoned) abandoned(std::string("disconnect() called while connecting"));
+    if (abandoned) abandoned(ConnectFailure{ConnectFailure::Kind::superseded, {}});
 }
 
 void PlayerClient::leave()
@@ -165,7 +171,7 @@ void PlayerClient::startPinging()
     m_pingTimer.cancel();
     m_pingsSent = 0;
     const std::uint64_t id = m_socketId;
-    send(ClockPing{m_scheduler.now()});
+    send(ClockPing{connectionNow()});
     ++m_pingsSent;
     m_pingTimer = m_scheduler.every(quickPingPeriod, [this, id] { pingTick(id, true); });
 }
@@ -176,7 +182,7 @@ void PlayerClient::pingTick(std::uint64_t socketId, bool quick)
         m_pingTimer.cancel();
         return;
     }
-    send(ClockPing{m_scheduler.now()});
+    send(ClockPing{connectionNow()});
     ++m_pingsSent;
     if (quick && m_pingsSent >= quickPings)
         m_pingTimer = m_scheduler.every(slowPingPeriod, [this, socketId] { pingTick(socketId, false); });
@@ -229,7 +235,7 @@ void PlayerClient::receive(std::uint64_t socketId, const std::string& text)
             } else if constexpr (std::is_same_v<T, Rejected>) {
                 m_rejection.setValue(message.reason);
             } else if constexpr (std::is_same_v<T, ClockPong>) {
-                m_sync.onPong(message.t, m_scheduler.now(), message.h);
+                m_sync.onPong(message.t, connectionNow(), message.h);
             }
         },
         static_cast<HostMessageKinds&>(*decoded));
@@ -247,13 +253,22 @@ void PlayerClient::measureNeed(const std::optional<Millis>& s)
 {
     const auto offset = m_sync.offset();
     if (!s || !offset) return;
-    m_need.add(m_scheduler.now() + *offset + m_frames.lead() - *s);
+    m_need.add(connectionNow() + *offset + m_frames.lead() - *s);
     if (const auto report = m_need.report()) send(ShowNeedReport{*report});
+}
+
+std::optional<Millis> PlayerClient::clockOffset() const
+{
+    const auto offset = m_sync.offset();
+    if (!offset) return std::nullopt;
+    // How far the wall clock has been set since connect is taken back out.
+    return *offset + connectionNow() - m_scheduler.now();
 }
 
 std::optional<Millis> PlayerClient::localDue(const std::optional<Millis>& at) const
 {
-    const auto offset = m_sync.offset();
+    // On the wall clock as it reads now; the show queue pins it to the monotonic clock at once.
+    const auto offset = clockOffset();
     if (!at || !offset) return std::nullopt;
     return *at - *offset;
 }

@@ -16,6 +16,7 @@
 #include "network/messages.h"
 #include "network/show_queue.h"
 #include "network/show_timing.h"
+#include "network/socket_error.h"
 
 namespace zilofa {
 
@@ -23,8 +24,8 @@ namespace zilofa {
 // Handlers may destroy the socket while they run.
 class ClientSocket {
 public:
-    // Called once: with no failure when the socket is open, with its text when opening failed.
-    using Opened = std::function<void(const std::optional<std::string>& failure)>;
+    // Called once: with no failure when the socket is open, with what went wrong otherwise.
+    using Opened = std::function<void(const std::optional<SocketError>& failure)>;
 
     virtual ~ClientSocket() = default;
 
@@ -86,8 +87,21 @@ private:
     }
 };
 
-// Completes a connect: no failure once joined, the failure's text otherwise.
-using ConnectDone = std::function<void(const std::optional<std::string>& failure)>;
+// Why a connect did not end in a joined connection.
+struct ConnectFailure {
+    enum class Kind {
+        socket,          // the socket could not open: `error` says why
+        superseded,      // a newer connect(), or disconnect(), took its place
+        nothingToRejoin, // rejoin() before any connect()
+    };
+    Kind kind = Kind::socket;
+    SocketError error;
+
+    bool operator==(const ConnectFailure&) const = default;
+};
+
+// Completes a connect: no failure once joined, the failure otherwise.
+using ConnectDone = std::function<void(const std::optional<ConnectFailure>& failure)>;
 
 // The one connection a phone player or the big-screen display keeps to the host. It joins, keeps
 // its clock offset to the host fresh, stamps presses with host time, reports the lead it needs, and
@@ -98,7 +112,6 @@ public:
     static constexpr Millis quickPingPeriod = 200;
     static constexpr int quickPings = 10;
     static constexpr Millis slowPingPeriod = 5000;
-    static constexpr std::string_view rejoinBeforeConnect = "rejoin() called before a first connect()";
 
     PlayerClient(Scheduler& scheduler, FrameLag& frames, ClientSocketFactory sockets);
     ~PlayerClient();
@@ -111,7 +124,7 @@ public:
     void connect(const std::string& address, const std::string& name, int port, ConnectOptions options = {},
                  ConnectDone done = {});
     // Connects again with the last address, port, name, avatar and role and the current team and
-    // player id. Fails at once with rejoinBeforeConnect when there is nothing to rejoin.
+    // player id. Fails at once (nothingToRejoin) when there is nothing to rejoin.
     void rejoin(ConnectDone done = {});
     // Sends one message on the current socket; nothing when there is none. Never fails.
     void send(const ClientMessage& message);
@@ -132,7 +145,10 @@ public:
     // Rises once per connection, when its first snapshot is shown.
     const Listenable<int>& catchUps() const { return m_catchUps; }
 
-    std::optional<Millis> clockOffset() const { return m_sync.offset(); }
+    // The host's clock minus our wall clock as it reads now: a press on our clock at x happened at
+    // x + offset on the host's. None until the first pong. Clock sync runs on the connection's steady
+    // clock, so when the device's clock is set this follows at once, with no new exchange.
+    std::optional<Millis> clockOffset() const;
 
 private:
     struct Attempt {
@@ -142,7 +158,7 @@ private:
         Timer deadline;
     };
 
-    void opened(std::uint64_t attempt, const std::optional<std::string>& failure);
+    void opened(std::uint64_t attempt, const std::optional<SocketError>& failure);
     // Gives up the pending attempt, if any; returns its completion, for the caller to fail last.
     ConnectDone abandonAttempt();
     void retire(std::unique_ptr<ClientSocket> socket);
@@ -154,6 +170,9 @@ private:
     void measureNeed(const std::optional<Millis>& s);
     std::optional<Millis> localDue(const std::optional<Millis>& at) const;
     bool isCurrent(std::uint64_t socketId) const { return m_socket && m_socketId == socketId; }
+    // The clock this connection syncs on: the monotonic clock, set at connect to read what the wall
+    // clock read then.
+    Millis connectionNow() const { return m_scheduler.monotonicNow() + m_connectionEpoch; }
 
     Scheduler& m_scheduler;
     FrameLag& m_frames;
@@ -178,6 +197,9 @@ private:
     std::uint64_t m_nextId = 1;
     std::optional<Attempt> m_attempt;
     bool m_firstSnapshot = false;
+    // The wall clock minus the monotonic clock at connect.
+    Millis m_connectionEpoch = 0;
+    // Pings and pongs are read on connectionNow(), so its offset is the host's clock minus that one.
     ClockSync m_sync;
     ShowNeed m_need;
     Timer m_pingTimer;

@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <QWebSocket>
 
+#include "network/socket_util.h"
+
 namespace zilofa {
 
 QtClientSocket::QtClientSocket()
@@ -53,14 +55,15 @@ void QtClientSocket::open(const std::string& url, Millis timeout, Opened done)
                      [this](const QString& text) { textReceived(text.toStdString()); });
     QObject::connect(m_socket, &QWebSocket::disconnected, context, [this] {
         if (m_opened)
-            finishOpen(m_socket->errorString().isEmpty() ? "connection closed"
-                                                         : m_socket->errorString().toStdString());
+            finishOpen(socketErrorOf(m_socket->error(), m_socket->errorString().isEmpty()
+                                                            ? std::string("connection closed")
+                                                            : m_socket->errorString().toStdString()));
         else
             reportClosed();
     });
     QObject::connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), context, [this] {
         if (m_opened)
-            finishOpen(m_socket->errorString().toStdString());
+            finishOpen(socketErrorOf(m_socket->error(), m_socket->errorString().toStdString()));
         else
             reportClosed();
     });
@@ -70,14 +73,14 @@ void QtClientSocket::open(const std::string& url, Millis timeout, Opened done)
     QObject::connect(deadline, &QTimer::timeout, context, [this] {
         if (!m_opened) return;
         m_socket->abort();
-        finishOpen(std::string("connect timed out"));
+        finishOpen(SocketError{SocketErrorKind::timedOut, 0, "connect timed out"});
     });
     deadline->start(static_cast<int>(timeout));
 
     m_socket->open(QUrl(QString::fromStdString(url)));
 }
 
-void QtClientSocket::finishOpen(const std::optional<std::string>& failure)
+void QtClientSocket::finishOpen(const std::optional<SocketError>& failure)
 {
     if (!m_opened) return;
     Opened done = std::move(m_opened);

@@ -29,7 +29,7 @@ public:
     static ClientSocketFactory factory();
 
 private:
-    void finishOpen(const std::optional<std::string>& failure);
+    void finishOpen(const std::optional<SocketError>& failure);
     void reportClosed();
 
     QWebSocket* m_socket;

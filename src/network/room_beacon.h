@@ -7,6 +7,7 @@
 #include "core/json.h"
 #include "core/scheduler.h"
 #include "network/interface_rules.h"
+#include "network/room_advertiser.h"
 #include "network/room.h"
 #include "network/socket_error.h"
 
@@ -28,18 +29,18 @@ struct BeaconOptions {
 // Advertises the host's room on the local network: an announcement every second to the broadcast
 // addresses, and an immediate answer to every client's probe. The host keeps the advertised facts
 // (name, players, started, bigScreen) current while it runs; each announcement carries the latest.
-class RoomBeacon {
+class RoomBeacon : public RoomAdvertiser {
 public:
     explicit RoomBeacon(Scheduler& scheduler, BeaconOptions options = {});
     RoomBeacon(const RoomBeacon&) = delete;
     RoomBeacon& operator=(const RoomBeacon&) = delete;
-    virtual ~RoomBeacon();
+    ~RoomBeacon() override;
 
     // Starts advertising the game server on `port` under `name`, with a new session id, and announces at
     // once. Does nothing when already running. Fails only when no socket can be opened to send from;
     // when the probe port is taken the beacon runs without answering probes.
-    [[nodiscard]] virtual std::optional<SocketError> start(int port, const std::string& name);
-    virtual void stop();
+    [[nodiscard]] std::optional<SocketError> start(int port, const std::string& name) override;
+    void stop() override;
     // Sends the current announcement to every broadcast target (nothing while stopped).
     void announce();
 
@@ -48,7 +49,7 @@ public:
     static Json announcement(bool bigScreen, const std::string& id, const std::string& name, int players,
                              int port, bool started);
 
-    bool isRunning() const { return m_name.has_value(); }
+    bool isRunning() const override { return m_name.has_value(); }
     bool answersProbes() const { return m_probeSocket != nullptr; }
     const std::string& sessionId() const { return m_sessionId; }
     const std::optional<std::string>& name() const { return m_name; }
@@ -59,7 +60,13 @@ public:
 
     // The name can change only while running (a stopped beacon has none); the other facts are kept
     // across a stop and a start.
-    void setName(const std::string& name);
+    void setName(const std::string& name) override;
+    void setFacts(int players, bool started, bool bigScreen) override
+    {
+        m_players = players;
+        m_started = started;
+        m_bigScreen = bigScreen;
+    }
     void setPlayers(int players) { m_players = players; }
     void setStarted(bool started) { m_started = started; }
     void setBigScreen(bool bigScreen) { m_bigScreen = bigScreen; }

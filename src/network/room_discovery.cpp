@@ -143,17 +143,45 @@ void RoomDiscovery::handlePacket(const Ipv4& address, std::string_view bytes)
 {
     auto heard = readAnnouncement(address, bytes);
     if (!heard) return;
+    const Millis now = m_scheduler.monotonicNow();
+
+    // A room that says again what it said before is only refreshed: the list (and its order) stays.
+    if (const auto known = m_heard.find(heard->id);
+        known != m_heard.end() && known->second.room.sameAs(heard->room)) {
+        known->second.at = now;
+        const bool someExpired = std::any_of(m_heard.begin(), m_heard.end(), [now](const auto& entry) {
+            return now - entry.second.at > expiry;
+        });
+        if (someExpired) publish();
+        return;
+    }
+
     const std::string endpoint = heard->room.endpointId();
     std::erase_if(m_heard, [&](const auto& entry) {
         return entry.first != heard->id && entry.second.room.endpointId() == endpoint;
     });
-    m_heard[heard->id] = Heard{.room = std::move(heard->room), .at = m_scheduler.now()};
+    if (!m_heard.contains(heard->id)) {
+        // Anybody on the network can send announcements with ever new ids. One sender gets a few
+        // rooms (its oldest give way), and the whole list has a ceiling far above any real street.
+        std::vector<std::map<std::string, Heard>::iterator> fromSender;
+        for (auto it = m_heard.begin(); it != m_heard.end(); ++it)
+            if (it->second.room.address == heard->room.address) fromSender.push_back(it);
+        if (fromSender.size() >= maxRoomsPerSender) {
+            const auto oldest =
+                std::min_element(fromSender.begin(), fromSender.end(),
+                                 [](const auto& a, const auto& b) { return a->second.at < b->second.at; });
+            m_heard.erase(*oldest);
+        }
+        std::erase_if(m_heard, [now](const auto& entry) { return now - entry.second.at > expiry; });
+        if (m_heard.size() >= maxRooms) return;
+    }
+    m_heard[heard->id] = Heard{.room = std::move(heard->room), .at = now};
     publish();
 }
 
 void RoomDiscovery::publish()
 {
-    const Millis now = m_scheduler.now();
+    const Millis now = m_scheduler.monotonicNow();
     std::erase_if(m_heard, [now](const auto& entry) { return now - entry.second.at > expiry; });
 
     std::vector<Room> rooms;
@@ -176,7 +204,7 @@ void RoomDiscovery::publish()
 void RoomDiscovery::startSweep(std::uint64_t run)
 {
     if (!isCurrent(run)) return;
-    m_run->sweepBegan = m_scheduler.now();
+    m_run->sweepBegan = m_scheduler.monotonicNow();
     m_run->sweep.reset();
     const auto hosts = subnetHostsNow();
     if (hosts.empty()) return sweepFinished(run);
@@ -195,7 +223,7 @@ void RoomDiscovery::startSweep(std::uint64_t run)
 void RoomDiscovery::sweepFinished(std::uint64_t run)
 {
     if (!isCurrent(run)) return;
-    const Millis wait = std::max<Millis>(0, m_run->sweepBegan + sweepInterval - m_scheduler.now());
+    const Millis wait = std::max<Millis>(0, m_run->sweepBegan + sweepInterval - m_scheduler.monotonicNow());
     m_run->sweepWait = m_scheduler.after(wait, [this, run] { startSweep(run); });
 }
 

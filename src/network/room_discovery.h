@@ -50,6 +50,10 @@ private:
 // sweeps the /24 subnets with HTTP requests to the room-probe path.
 class RoomDiscovery {
 public:
+    // The most rooms listed at once, and the most of them that one sender's address may announce.
+    static constexpr std::size_t maxRooms = 64;
+    static constexpr std::size_t maxRoomsPerSender = 4;
+
     explicit RoomDiscovery(Scheduler& scheduler, DiscoveryOptions options = {});
     RoomDiscovery(const RoomDiscovery&) = delete;
     RoomDiscovery& operator=(const RoomDiscovery&) = delete;
@@ -73,7 +77,7 @@ private:
     struct Run;
     struct Heard {
         Room room;
-        Millis at = 0;
+        Millis at = 0; // monotonic
     };
 
     void probe();

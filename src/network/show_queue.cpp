@@ -12,7 +12,9 @@ ShowQueue::ShowQueue(Scheduler& scheduler, std::function<Millis()> lead, std::fu
 
 void ShowQueue::add(std::optional<Millis> at, std::function<void()> action)
 {
-    const Millis due = std::max(at.value_or(m_scheduler.now()), m_latest);
+    const Millis monotonicNow = m_scheduler.monotonicNow();
+    const Millis pinned = at ? *at - m_scheduler.now() + monotonicNow : monotonicNow;
+    const Millis due = std::max(pinned, m_latest);
     m_latest = due;
     m_entries.push_back({due, std::move(action)});
     pump();
@@ -22,7 +24,7 @@ void ShowQueue::clear()
 {
     m_timer.cancel();
     m_entries.clear();
-    m_latest = 0;
+    m_latest = noneYet;
 }
 
 void ShowQueue::pump()
@@ -43,7 +45,7 @@ void ShowQueue::pump()
         }
     } guard{alive, m_pumping};
     while (!m_entries.empty()) {
-        const Millis now = m_scheduler.now();
+        const Millis now = m_scheduler.monotonicNow();
         const Millis lead = m_lead ? m_lead() : 0;
         const Millis wait = m_entries.front().due - lead - now;
         if (wait > 0) {

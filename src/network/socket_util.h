@@ -7,20 +7,26 @@
 
 namespace zilofa {
 
-// The failure of a Qt socket with the operating system's error number where Qt's error maps to one,
-// so that the user-facing description can recognise a port in use or a refused connection.
+// A Qt socket error as our kind, with the operating system's error number where Qt's error maps to
+// one.
+inline SocketError socketErrorOf(QAbstractSocket::SocketError error, std::string message)
+{
+    switch (error) {
+    case QAbstractSocket::AddressInUseError: return {SocketErrorKind::addressInUse, EADDRINUSE, message};
+    case QAbstractSocket::SocketAccessError: return {SocketErrorKind::accessDenied, EACCES, message};
+    case QAbstractSocket::SocketAddressNotAvailableError:
+        return {SocketErrorKind::other, EADDRNOTAVAIL, message};
+    case QAbstractSocket::ConnectionRefusedError: return {SocketErrorKind::refused, ECONNREFUSED, message};
+    case QAbstractSocket::SocketTimeoutError: return {SocketErrorKind::timedOut, ETIMEDOUT, message};
+    case QAbstractSocket::NetworkError:
+    case QAbstractSocket::HostNotFoundError: return {SocketErrorKind::unreachable, 0, message};
+    default: return {SocketErrorKind::other, 0, message};
+    }
+}
+
 inline SocketError socketErrorOf(const QAbstractSocket& socket)
 {
-    int code = 0;
-    switch (socket.error()) {
-    case QAbstractSocket::AddressInUseError: code = EADDRINUSE; break;
-    case QAbstractSocket::SocketAccessError: code = EACCES; break;
-    case QAbstractSocket::SocketAddressNotAvailableError: code = EADDRNOTAVAIL; break;
-    case QAbstractSocket::ConnectionRefusedError: code = ECONNREFUSED; break;
-    case QAbstractSocket::SocketTimeoutError: code = ETIMEDOUT; break;
-    default: break;
-    }
-    return SocketError{.code = code, .message = socket.errorString().toStdString()};
+    return socketErrorOf(socket.error(), socket.errorString().toStdString());
 }
 
 // Closes a socket at once (freeing its port and silencing its signals) and deletes it on the event

@@ -1,7 +1,5 @@
 #include "platform/preferences.h"
 
-#include <QStandardPaths>
-
 #include "core/asset_source.h"
 #include "core/atomic_file.h"
 
@@ -42,7 +40,45 @@ bool Preferences::contains(std::string_view key) const
 void Preferences::set(std::string_view key, Json value)
 {
     m_values[std::string(key)] = std::move(value);
+    changed();
+}
+
+void Preferences::changed()
+{
+    if (m_openBatches > 0) {
+        m_unwritten = true;
+        return;
+    }
     persist(m_values);
+}
+
+Preferences::Batch::Batch(Preferences& preferences)
+    : m_preferences(preferences)
+{
+    ++m_preferences.m_openBatches;
+}
+
+void Preferences::Batch::commit()
+{
+    if (!m_open) return;
+    m_open = false;
+    if (--m_preferences.m_openBatches > 0 || !m_preferences.m_unwritten) return;
+    m_preferences.m_unwritten = false;
+    try {
+        m_preferences.persist(m_preferences.m_values);
+    } catch (...) {
+        m_preferences.m_unwritten = true; // the next change writes them again
+        throw;
+    }
+}
+
+Preferences::Batch::~Batch()
+{
+    try {
+        commit();
+    } catch (...) {
+        // A destructor must not throw; the values stay in memory and the next change writes them.
+    }
 }
 
 void Preferences::setInt(std::string_view key, int value)
@@ -60,7 +96,7 @@ void Preferences::setString(std::string_view key, const std::string& value)
 
 void Preferences::remove(std::string_view key)
 {
-    if (m_values.erase(std::string(key)) > 0) persist(m_values);
+    if (m_values.erase(std::string(key)) > 0) changed();
 }
 
 FilePreferences::FilePreferences(std::filesystem::path file)
@@ -80,14 +116,6 @@ void FilePreferences::persist(const Json& values)
 {
     std::filesystem::create_directories(m_file.parent_path());
     writeFileAtomically(m_file, values.dump(2));
-}
-
-std::filesystem::path appDataDirectory()
-{
-    const std::filesystem::path dir =
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
-    std::filesystem::create_directories(dir);
-    return dir;
 }
 
 } // namespace zilofa

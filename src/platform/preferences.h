@@ -25,6 +25,23 @@ public:
     void setString(std::string_view key, const std::string& value);
     void remove(std::string_view key);
 
+    // Changes made while a batch is open are written once, when the last open batch is committed,
+    // instead of once per key. Commit it to hear of a failed write; a batch that ends uncommitted (an
+    // exception on the way) still tries to write what changed.
+    class [[nodiscard]] Batch {
+    public:
+        explicit Batch(Preferences& preferences);
+        ~Batch();
+        void commit();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Preferences& m_preferences;
+        bool m_open = true;
+    };
+    Batch batch() { return Batch(*this); }
+
 protected:
     // Called after every change with the whole store.
     virtual void persist(const Json& values) = 0;
@@ -33,6 +50,10 @@ protected:
 private:
     const Json* find(std::string_view key) const;
     void set(std::string_view key, Json value);
+    void changed();
+
+    int m_openBatches = 0;
+    bool m_unwritten = false;
 };
 
 // Kept in memory only: tests, and the demo.

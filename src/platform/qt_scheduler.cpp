@@ -48,6 +48,11 @@ Millis QtScheduler::now() const
     return wallMillis();
 }
 
+Millis QtScheduler::monotonicNow() const
+{
+    return monotonicMillis();
+}
+
 Timer QtScheduler::after(Millis delay, std::function<void()> fire)
 {
     return Timer(std::make_shared<QtTimerControl>(delay, false, std::move(fire)));

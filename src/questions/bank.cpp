@@ -107,6 +107,8 @@ std::optional<std::string> contentFault(const Json& q, std::size_t position)
     for (const Json& a : answers) {
         if (isBlank(a["text"].get<std::string>())) return answerNoTextA + n + answerNoTextB;
         if (a["points"].get<std::int64_t>() <= 0) return answerZeroA + n + answerZeroB;
+        if (a["points"].get<std::int64_t>() > QuestionBank::maxPoints)
+            return answerHugeA + n + answerHugeB + std::to_string(QuestionBank::maxPoints);
     }
     return std::nullopt;
 }

@@ -42,6 +42,10 @@ std::string questionFingerprint(const std::string& text);
 // Reads question banks, checks them and picks a game's questions.
 class QuestionBank {
 public:
+    // The most an answer may be worth. Scores add up answers times the round's multiplier over a
+    // whole game, so a file may not bring numbers that make them overflow.
+    static constexpr int maxPoints = 1000;
+
     // The generator only shuffles and picks questions; tests pass a fixed seed.
     explicit QuestionBank(const AssetSource& assets, std::uint64_t seed = std::random_device{}());
 

@@ -75,11 +75,22 @@ std::optional<std::string> BankStore::readBankText() const
     return readText(m_directory / bankFile);
 }
 
+std::optional<Json> BankStore::metaFor(const std::string& text) const
+{
+    auto meta = readMeta();
+    // The meta names the text it was written with. A crash between writing a new bank and its meta
+    // leaves the old meta beside the new text: then the meta describes another bank and is ignored.
+    if (meta && meta->contains("textHash")
+        && (!(*meta)["textHash"].is_string() || (*meta)["textHash"].get<std::string>() != bankHash(text)))
+        return std::nullopt;
+    return meta;
+}
+
 std::optional<ImportedBank> BankStore::importedBank() const
 {
     auto text = readBankText();
     if (!text) return std::nullopt;
-    const auto meta = readMeta();
+    const auto meta = metaFor(*text);
     const auto stringAt = [&](const char* key) -> std::optional<std::string> {
         if (!meta || !meta->contains(key) || !(*meta)[key].is_string()) return std::nullopt;
         return (*meta)[key].get<std::string>();
@@ -93,15 +104,18 @@ std::optional<ImportedBank> BankStore::importedBank() const
 
 std::optional<std::string> BankStore::bankName() const
 {
-    if (!std::filesystem::exists(m_directory / bankFile)) return std::nullopt;
-    const auto meta = readMeta();
+    const auto text = readBankText();
+    if (!text) return std::nullopt;
+    const auto meta = metaFor(*text);
     if (!meta || !meta->contains("name") || !(*meta)["name"].is_string()) return std::nullopt;
     return (*meta)["name"].get<std::string>();
 }
 
 int BankStore::bankQuestionCount() const
 {
-    const auto meta = readMeta();
+    const auto text = readBankText();
+    if (!text) return 0;
+    const auto meta = metaFor(*text);
     if (!meta || !meta->contains("count") || !(*meta)["count"].is_number_integer()) return 0;
     const auto count = (*meta)["count"].get<std::int64_t>();
     return static_cast<int>(std::clamp<std::int64_t>(count, 0, INT32_MAX));
@@ -121,9 +135,13 @@ BankResult BankStore::restoreBank(const std::string& text, const std::string& na
     BankResult result = QuestionBank::parse(text);
     if (const auto* success = std::get_if<BankSuccess>(&result)) {
         std::filesystem::create_directories(m_directory);
-        Json meta{{"name", name}, {"count", success->questions.size()}, {"hash", hash}};
-        // The bank goes first: a crash between the two writes leaves a bank whose meta is stale, which
-        // readers handle (the hash falls back to the text's own).
+        Json meta{{"name", name},
+                  {"count", success->questions.size()},
+                  {"hash", hash},
+                  {"textHash", bankHash(text)}};
+        // The bank goes first. A crash between the two writes leaves the previous meta beside the new
+        // text; its textHash no longer matches, so readers ignore it (the hash falls back to the text's
+        // own) rather than describe the new bank with the old one's name and hash.
         writeFileAtomically(m_directory / bankFile, text);
         writeFileAtomically(m_directory / metaFile, meta.dump());
     }

@@ -75,6 +75,8 @@ private:
     LedgerFile readLedgerFile() const;
     void writeLedgerFile(const LedgerFile& file);
     std::optional<Json> readMeta() const;
+    // The meta, when it describes this bank text (not a bank replaced since).
+    std::optional<Json> metaFor(const std::string& text) const;
     std::optional<std::string> readBankText() const;
 
     std::filesystem::path m_directory;

@@ -14,6 +14,8 @@ inline constexpr const char* answerNoTextA = "بالسؤال رقم ";
 inline constexpr const char* answerNoTextB = " في جواب بدون نص";
 inline constexpr const char* answerZeroA = "بالسؤال رقم ";
 inline constexpr const char* answerZeroB = " في جواب نقاطه صفر أو أقل";
+inline constexpr const char* answerHugeA = "بالسؤال رقم ";
+inline constexpr const char* answerHugeB = " في جواب نقاطه أكتر من ";
 inline constexpr const char* notJson = "الملف مش JSON صالح: ";
 inline constexpr const char* empty = "الملف فاضي — ما في ولا سؤال";
 

@@ -335,3 +335,42 @@ TEST_F(DisplayControllerTest, StateChangesNotify)
 }
 
 } // namespace
+
+TEST_F(DisplayControllerTest, ARetryDuringAConnectNeverLeavesTheDisplayStuckJoining)
+{
+    ASSERT_FALSE(display.start());
+    discovery.find({tv});
+    sockets.last().refuse(); // the host was not ready yet: retries begin, and so does the search
+    ASSERT_TRUE(discovery.running);
+    clock.advance(500);
+    discovery.find({tv}); // found again: entered by itself
+    ASSERT_TRUE(display.isJoining());
+    clock.advance(1500); // the retry's time comes while that connect is in flight
+    sockets.last().accept();
+    EXPECT_EQ(display.status(), ConnectionStatus::connected);
+    EXPECT_FALSE(display.isJoining());
+
+    // Later the host goes away and comes back: the lone room is entered by itself again.
+    sockets.last().drop();
+    ASSERT_FALSE(display.start());
+    const std::size_t before = sockets.count();
+    discovery.find({});
+    discovery.find({tv});
+    EXPECT_GE(socketsSince(before), 1u);
+    EXPECT_TRUE(display.isJoining());
+}
+
+TEST_F(DisplayControllerTest, ASearchStartedByTheRetriesStopsOnceARetryGetsBackIn)
+{
+    connected();
+    sockets.last().drop();
+    for (int i = 0; i < DisplayController::retriesBeforeRediscovery; ++i) {
+        clock.advance(DisplayController::retryInterval);
+        sockets.last().refuse();
+    }
+    ASSERT_TRUE(discovery.running);
+    clock.advance(DisplayController::retryInterval);
+    sockets.last().accept();
+    EXPECT_EQ(display.status(), ConnectionStatus::connected);
+    EXPECT_FALSE(discovery.running);
+}

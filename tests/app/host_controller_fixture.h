@@ -14,8 +14,8 @@
 #include "app/host_controller.h"
 #include "core/manual_scheduler.h"
 #include "support/game_fixtures.h"
-#include "support/loopback_beacon.h"
 #include "support/memory_transport.h"
+#include "support/recording_advertiser.h"
 
 namespace zilofa::fixtures {
 
@@ -26,9 +26,7 @@ protected:
         std::optional<std::string> sameCategoryAs;
     };
 
-    HostFixture() { qtApplication(); }
-
-    void make(Millis showDelay = 400, RoomBeacon* otherBeacon = nullptr)
+    void make(Millis showDelay = 400, RoomAdvertiser* otherBeacon = nullptr)
     {
         host.reset();
         HostOptions options;
@@ -101,7 +99,7 @@ protected:
 
     ManualScheduler scheduler;
     MemoryTransport transport;
-    LoopbackBeacon beacon{scheduler};
+    RecordingAdvertiser beacon;
     std::vector<Question> questions = sixQuestions();
     GameRules rules = sixRoundRules();
     std::string roomName = "غرفة سامي";

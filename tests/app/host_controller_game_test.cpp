@@ -6,8 +6,8 @@
 #include "core/manual_scheduler.h"
 #include "support/game_fixtures.h"
 #include "support/host_bots.h"
-#include "support/loopback_beacon.h"
 #include "support/memory_transport.h"
+#include "support/recording_advertiser.h"
 
 using namespace zilofa;
 using namespace zilofa::fixtures;
@@ -29,7 +29,6 @@ class WholeGame : public ::testing::Test {
 protected:
     WholeGame()
     {
-        qtApplication();
         transport.onSend = [this](const std::string& clientId, const std::string& text) {
             checkNoLeak(clientId, text);
         };
@@ -84,7 +83,7 @@ protected:
 
     ManualScheduler scheduler;
     MemoryTransport transport{&scheduler, latency};
-    LoopbackBeacon beacon{scheduler};
+    RecordingAdvertiser beacon;
     FrameLag frames{[this] { return scheduler.now(); }};
     std::vector<Question> questions = uniquely(sixQuestions());
     Question standIn = uniquely({question("r5", {60, 20, 10, 5})}).front();

@@ -563,7 +563,6 @@ TEST_F(HostSession, HostingStartsTheTransportAndAdvertisesTheRoom)
     EXPECT_TRUE(beacon.started());
     transport.disconnect("b2");
     EXPECT_EQ(beacon.players(), 3);
-    EXPECT_EQ(beacon.info()->value("screenRoom", ""), "غرفة جديدة");
 }
 
 TEST_F(HostSession, PausedAdvertisingResumesWithTheNextStart)
@@ -576,7 +575,7 @@ TEST_F(HostSession, PausedAdvertisingResumesWithTheNextStart)
     EXPECT_FALSE(beacon.isRunning());
     EXPECT_TRUE(host->isHosting());
 
-    beacon.failure = SocketError{0, "Network unreachable"};
+    beacon.failure = SocketError{SocketErrorKind::unreachable, 0, "Network unreachable"};
     host->startHosting();
     EXPECT_FALSE(host->isAdvertisingPaused());
     ASSERT_TRUE(host->error().has_value());
@@ -595,22 +594,22 @@ TEST_F(HostSession, HostingFailuresBecomeErrorsForTheUser)
 {
     struct Case {
         const char* name;
-        std::optional<std::string> transportFailure;
+        std::optional<SocketError> transportFailure;
         std::optional<SocketError> beaconFailure;
         UserError expected;
     };
     const Case cases[] = {
         {"port in use",
-         "The bound address is already in use",
+         SocketError{SocketErrorKind::addressInUse, 0, "The bound address is already in use"},
          {},
          {"المنفذ مشغول من تطبيق تاني", "سكّر التطبيق وافتحه من جديد"}},
         {"other transport failure",
-         "Unknown error",
+         SocketError{SocketErrorKind::other, 0, "Unknown error"},
          {},
          {"فشل بدء الاستضافة", "تأكد إنكم على نفس الواي فاي"}},
         {"beacon failure",
          {},
-         SocketError{EADDRNOTAVAIL, "The address is not available"},
+         SocketError::fromOsCode(EADDRNOTAVAIL, "The address is not available"),
          {"فشل بدء الاستضافة", "تأكد إنكم على نفس الواي فاي"}},
     };
     for (const Case& c : cases) {
@@ -629,7 +628,7 @@ TEST_F(HostSession, BackToLobbyAdvertisesAgainAndReportsAFailure)
 {
     startWithFour();
     beacon.stop();
-    beacon.failure = SocketError{0, "boom"};
+    beacon.failure = SocketError{SocketErrorKind::other, 0, "boom"};
     host->backToLobby();
     ASSERT_TRUE(host->error().has_value());
     EXPECT_EQ(host->error()->title, "فشل بثّ الغرفة");
@@ -638,15 +637,15 @@ TEST_F(HostSession, BackToLobbyAdvertisesAgainAndReportsAFailure)
     EXPECT_TRUE(beacon.isRunning());
 }
 
-TEST_F(HostSession, SilentBeaconIsLeftAlone)
+TEST_F(HostSession, ASilentAdvertiserStillHosts)
 {
-    SilentBeacon silent(scheduler);
+    SilentAdvertiser silent;
     make(400, &silent);
     host->startHosting();
     fillLobby();
-    EXPECT_EQ(silent.players(), 0);
     EXPECT_FALSE(silent.isRunning());
     EXPECT_TRUE(host->isHosting());
+    EXPECT_EQ(state().players.size(), 4u);
     host.reset();
 }
 

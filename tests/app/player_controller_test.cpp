@@ -261,13 +261,17 @@ TEST_F(PlayerControllerTest, AFailedConnectIsDescribedAndSearchingStartsAgain)
 {
     struct Case {
         const char* name;
-        std::optional<std::string> refusal; // none: nobody answers until the time-out
+        std::optional<SocketError> refusal; // none: nobody answers until the time-out
         UserError expected;
     };
     const Case cases[] = {
-        {"refused", "Connection refused", {error_texts::refusedTitle, error_texts::refusedDetail}},
+        {"refused",
+         SocketError{SocketErrorKind::refused, 0, "Connection refused"},
+         {error_texts::refusedTitle, error_texts::refusedDetail}},
         {"timed out", std::nullopt, {"الاتصال بالمضيف أخد وقت طويل وما ردّ حدا", error_texts::sameWifi}},
-        {"anything else", "Remote host closed", {"فشل الاتصال بالمضيف", error_texts::sameWifi}},
+        {"anything else",
+         SocketError{SocketErrorKind::other, 0, "Remote host closed"},
+         {"فشل الاتصال بالمضيف", error_texts::sameWifi}},
     };
     controller.join("Sami", sami);
     for (const Case& c : cases) {
@@ -442,6 +446,26 @@ TEST_F(PlayerControllerTest, AutomaticRejoiningGivesUpAfterThirtySeconds)
     controller.stay(); // the player asks himself
     EXPECT_EQ(socketsSince(before), 17u);
 }
+
+// The budget is thirty seconds however the device's clock is set meanwhile.
+class RejoinBudgetTest : public PlayerControllerTest, public ::testing::WithParamInterface<Millis> {};
+
+TEST_P(RejoinBudgetTest, SettingTheDeviceClockNeitherEndsNorStretchesIt)
+{
+    MemoryLine& line = connected();
+    const std::size_t before = sockets.count();
+    line.drop();
+    clock.advance(500);
+    clock.stepWallClock(GetParam());
+    for (int i = 0; i < 40; ++i) {
+        clock.advance(1000);
+        if (sockets.last().socket && !sockets.last().open) sockets.last().refuse();
+    }
+    EXPECT_EQ(socketsSince(before), 16u) << "as many tries as with the clock left alone";
+    EXPECT_FALSE(controller.isRejoiningAutomatically());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, RejoinBudgetTest, ::testing::Values(Millis{-60'000}, Millis{60'000}));
 
 TEST_F(PlayerControllerTest, NoAutomaticRejoinAfterLeavingOrBeingTurnedAway)
 {

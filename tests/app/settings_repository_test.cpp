@@ -19,6 +19,15 @@ namespace {
 
 // Every category bundled with two small questions, a temporary data directory, and a repository
 // over in-memory preferences.
+// Counts how often the whole store is written.
+class CountingPreferences final : public Preferences {
+public:
+    int writes = 0;
+
+protected:
+    void persist(const Json&) override { ++writes; }
+};
+
 class RepositoryTest : public ::testing::Test {
 protected:
     RepositoryTest()
@@ -53,7 +62,7 @@ protected:
     QuestionBank bank{assets, 7};
     Millis now = 1'780'000'000'000;
     BankStore store{root / "data", [this] { return now; }};
-    MemoryPreferences preferences;
+    CountingPreferences preferences;
     SettingsRepository repository{preferences, store, bank, [this] { return now; }};
 };
 
@@ -123,7 +132,9 @@ TEST_F(RepositoryTest, SavingWritesEveryKeyAndRefreshes)
     GameSettings s = GameSettings{}.withRounds(7);
     s.roomName = "  سهرة  ";
     s.disabledSources = {"sport", "geo"};
+    const int writesBefore = preferences.writes;
     repository.save(s);
+    EXPECT_EQ(preferences.writes, writesBefore + 1) << "one write for the whole save";
 
     EXPECT_EQ(preferences.getInt("rounds"), 7);
     EXPECT_EQ(preferences.getString("multipliers"), "1,1,1,2,2,2,3");

@@ -82,3 +82,30 @@ TEST(ManualScheduler, DroppingOrReplacingAHandleCancels)
     EXPECT_EQ(fired, 101) << "a zero delay fires on the next turn without moving the clock";
     EXPECT_EQ(clock.now(), 50);
 }
+
+TEST(ManualScheduler, SettingTheWallClockMovesNowButNeitherTheMonotonicClockNorTheTimers)
+{
+    for (const Millis step : {Millis{-2000}, Millis{2000}}) {
+        SCOPED_TRACE(step);
+        ManualScheduler clock(1000);
+        EXPECT_NE(clock.monotonicNow(), clock.now()) << "the two clocks start apart, so mixing them shows";
+        const Millis monotonicStart = clock.monotonicNow();
+        std::vector<Millis> fired; // wall readings
+        Timer once = clock.after(500, [&] { fired.push_back(clock.now()); });
+
+        clock.advance(100);
+        clock.stepWallClock(step);
+        EXPECT_EQ(clock.now(), 1100 + step);
+        EXPECT_EQ(clock.monotonicNow(), monotonicStart + 100);
+        EXPECT_TRUE(fired.empty()) << "a step fires nothing, whichever way it goes";
+
+        clock.advance(399);
+        EXPECT_TRUE(fired.empty());
+        clock.advance(1);
+        EXPECT_EQ(fired, (std::vector<Millis>{1500 + step})) << "due 500 ms after it was started";
+
+        clock.advanceTo(2000 + step);
+        EXPECT_EQ(clock.now(), 2000 + step) << "advanceTo reads the wall clock as it is now";
+        EXPECT_EQ(clock.monotonicNow(), monotonicStart + 1000);
+    }
+}

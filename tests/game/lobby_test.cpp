@@ -168,3 +168,24 @@ TEST(Lobby, StartAndEnd)
     EXPECT_EQ(ended.buzzedPlayerId, std::nullopt);
     EXPECT_EQ(ended.answerTurn, s.answerTurn + 1);
 }
+
+TEST(Lobby, PressesBeforeTheStartDecideNothing)
+{
+    // The lobby stands in an open face-off: trying the buzzer there must not lock the first one.
+    const GameState waiting = fixtures::withPlayers(fixtures::lobby({question("q1", {30, 20})}),
+                                                    {{"a1", TeamId::team1}, {"b1", TeamId::team2}});
+    ASSERT_EQ(waiting.buzzState, BuzzState::open);
+    ASSERT_TRUE(waiting.isArmed("a1"));
+    const GameState pressed = fixtures::play(waiting, {Buzz{"a1"}, ChooseControl{true}});
+    EXPECT_EQ(pressed, waiting);
+
+    const GameState started = nextState(pressed, StartGame{});
+    EXPECT_EQ(started.buzzState, BuzzState::open);
+    EXPECT_EQ(started.buzzedPlayerId, std::nullopt);
+
+    // Nor after the game is over.
+    GameState over = fixtures::play(started, {EndGame{}});
+    over.phase = RoundPhase::faceOff;
+    over.buzzState = BuzzState::open;
+    EXPECT_EQ(nextState(over, Buzz{"b1"}), over);
+}

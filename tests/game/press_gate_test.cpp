@@ -33,7 +33,7 @@ TEST(PressGateKey, NamesTheMomentOfTheGame)
 TEST_F(GateFixture, ASecondTapInTheSameMomentIsSwallowed)
 {
     EXPECT_TRUE(gate.canPress(true, &faceOff, a1, &faceOff));
-    EXPECT_EQ(gate.pressed(faceOff), PressGate::turnKey(faceOff));
+    EXPECT_EQ(gate.pressed(faceOff), PlayMoment::of(faceOff));
     now += 200;
     EXPECT_FALSE(gate.canPress(true, &faceOff, a1, &faceOff));
     EXPECT_TRUE(gate.pending(faceOff));

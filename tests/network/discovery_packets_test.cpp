@@ -281,6 +281,23 @@ TEST(RoomDiscoveryPackets, PublishesOnlyRealChanges)
     }
 }
 
+TEST(RoomDiscoveryPackets, SettingTheDeviceClockNeitherDropsRoomsEarlyNorKeepsThemLate)
+{
+    for (const Millis step : {Millis{-20'000}, Millis{20'000}}) {
+        SCOPED_TRACE(step);
+        DiscoveryFixture fixture;
+        fixture.discovery.handlePacket(hostA, announcement("Quiet", 0, "q"));
+        fixture.scheduler.advance(1000);
+        fixture.scheduler.stepWallClock(step);
+        fixture.scheduler.advance(9000);
+        fixture.discovery.handlePacket(hostB, announcement("Busy", 0, "b"));
+        EXPECT_EQ(fixture.rooms().size(), 2u) << "the quiet room was heard 10 s ago";
+        fixture.scheduler.advance(1);
+        fixture.discovery.handlePacket(hostB, announcement("Busy", 0, "b"));
+        EXPECT_EQ(fixture.rooms().size(), 1u);
+    }
+}
+
 TEST(RoomDiscoveryPackets, RoomsExpireTenSecondsAfterTheyWereLastHeard)
 {
     DiscoveryFixture fixture;
@@ -318,4 +335,27 @@ TEST(RoomBeaconFacts, NoAnnouncementWhileStopped)
     EXPECT_FALSE(beacon.name().has_value());
     beacon.announce(); // nothing to send, nothing opened
     EXPECT_EQ(scheduler.pendingCount(), 0u);
+}
+
+TEST(RoomDiscoveryPackets, AFloodOfNewIdsStaysBounded)
+{
+    DiscoveryFixture fixture;
+    fixture.discovery.handlePacket(hostA, announcement("Real", 3, "real"));
+    // One sender spoofing thousands of rooms on ever new ports and ids.
+    for (int i = 0; i < 5000; ++i)
+        fixture.discovery.handlePacket(
+            hostB,
+            RoomBeacon::announcement(false, "id" + std::to_string(i), "Fake", 0, 1000 + i, false).dump());
+    EXPECT_EQ(fixture.rooms().size(), 1 + RoomDiscovery::maxRoomsPerSender);
+    EXPECT_EQ(fixture.rooms().back().name, "Real");
+
+    // Many senders fill the list up to its ceiling, and the real room keeps its place.
+    for (int i = 0; i < 500; ++i) {
+        const Ipv4 sender = Ipv4::fromUint32(ip("10.0.0.0").toUint32() + static_cast<std::uint32_t>(i));
+        fixture.discovery.handlePacket(sender, announcement("Fake", 0, "s" + std::to_string(i)));
+    }
+    EXPECT_EQ(fixture.rooms().size(), RoomDiscovery::maxRooms);
+    fixture.discovery.handlePacket(hostA, announcement("Real", 3, "real"));
+    EXPECT_TRUE(std::any_of(fixture.rooms().begin(), fixture.rooms().end(),
+                            [](const Room& r) { return r.name == "Real"; }));
 }

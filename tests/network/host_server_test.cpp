@@ -38,13 +38,13 @@ protected:
     }
 
     // Connects and waits for the outcome.
-    std::optional<std::string> connect(PlayerClient& client, const std::string& name, int port = 0)
+    std::optional<ConnectFailure> connect(PlayerClient& client, const std::string& name, int port = 0)
     {
-        std::optional<std::optional<std::string>> outcome;
+        std::optional<std::optional<ConnectFailure>> outcome;
         client.connect("127.0.0.1", name, port ? port : host.port(), {},
-                       [&](const std::optional<std::string>& failure) { outcome = failure; });
+                       [&](const std::optional<ConnectFailure>& failure) { outcome = failure; });
         EXPECT_TRUE(spinUntil([&] { return outcome.has_value(); }, 6000));
-        return outcome.value_or("no outcome");
+        return outcome.value_or(ConnectFailure{ConnectFailure::Kind::superseded, {}});
     }
 
     template <typename T>
@@ -341,3 +341,121 @@ TEST_F(HostServerTest, ConnectingWhereNothingListensFailsWithinFiveSeconds)
 }
 
 } // namespace
+
+namespace {
+
+// A server with small limits, so that tests reach them quickly.
+class LimitedServerTest : public ::testing::Test {
+protected:
+    LimitedServerTest() { qtApplication(); }
+    void SetUp() override { ASSERT_EQ(host.start(), std::nullopt); }
+
+    // A raw connection that sends the given bytes and then nothing more.
+    std::unique_ptr<QTcpSocket> rawConnection(const QByteArray& bytes = {})
+    {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(host.port()));
+        EXPECT_TRUE(socket->waitForConnected(2000));
+        if (!bytes.isEmpty()) socket->write(bytes);
+        socket->flush();
+        return socket;
+    }
+
+    static bool closedByPeer(QTcpSocket& socket)
+    {
+        return spinUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 3000);
+    }
+
+    NetworkHostTransport::Limits limits{.headTimeout = 300,
+                                        .maxPendingHeads = 3,
+                                        .maxClients = 2,
+                                        .maxUnsentBytes = 256 * 1024,
+                                        .rememberedIds = 8,
+                                        .acceptPause = 100};
+    NetworkHostTransport host{{}, 0, "127.0.0.1", limits};
+    std::vector<ClientEvent> events;
+    Subscription watch = host.events().listen([this](const ClientEvent& e) { events.push_back(e); });
+};
+
+} // namespace
+
+TEST_F(LimitedServerTest, AnUnfinishedRequestIsClosedAfterItsTime)
+{
+    auto silent = rawConnection();
+    auto halfHead = rawConnection("GET / HTTP/1.1\r\nHost: x\r\n");
+    ASSERT_TRUE(spinUntil([&] { return host.pendingHeadCount() == 2; }));
+    EXPECT_TRUE(closedByPeer(*silent));
+    EXPECT_TRUE(closedByPeer(*halfHead));
+    EXPECT_EQ(host.pendingHeadCount(), 0u);
+}
+
+TEST_F(LimitedServerTest, ConnectionsBeyondTheLimitsAreTurnedAwayAndTheRestStillServed)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 3; ++i) idle.push_back(rawConnection());
+    ASSERT_TRUE(spinUntil([&] { return host.pendingHeadCount() == 3; }));
+    auto extra = rawConnection();
+    EXPECT_TRUE(closedByPeer(*extra)) << "a fourth unfinished request is over the limit";
+    EXPECT_EQ(host.pendingHeadCount(), 3u);
+
+    // Once the idle ones time out, WebSocket clients get in, up to their own limit.
+    ASSERT_TRUE(spinUntil([&] { return host.pendingHeadCount() == 0; }, 3000));
+    std::vector<std::unique_ptr<QWebSocket>> clients;
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(std::make_unique<QWebSocket>());
+        clients.back()->open(QUrl(QString("ws://127.0.0.1:%1/").arg(host.port())));
+    }
+    spinFor(500);
+    EXPECT_EQ(host.clientCount(), 2u);
+    const auto connected = std::count_if(events.begin(), events.end(), [](const ClientEvent& e) {
+        return std::holds_alternative<ClientConnected>(e);
+    });
+    EXPECT_EQ(connected, 2);
+}
+
+TEST_F(LimitedServerTest, AClientThatStopsReadingIsDroppedNotBufferedWithoutEnd)
+{
+    // A WebSocket handshake done by hand over a raw socket that then never reads.
+    auto reader =
+        rawConnection("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    reader->setReadBufferSize(1);
+    ASSERT_TRUE(spinUntil([&] { return host.clientCount() == 1; }));
+    const std::string id = std::get<ClientConnected>(events.front()).clientId;
+
+    const QString big(64 * 1024, QChar('x'));
+    bool dropped = false;
+    for (int i = 0; i < 2000 && !dropped; ++i) {
+        host.broadcast(ClockPong{i, i});
+        host.send(id, ClockPong{i, i});
+        // Sends of plain text are what piles up: large frames, as a flood of states would be.
+        host.broadcast(Rejected{big.toStdString()});
+        spinFor(1);
+        dropped = host.clientCount() == 0;
+    }
+    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(spinUntil([&] {
+        return std::any_of(events.begin(), events.end(), [](const ClientEvent& e) {
+            return std::holds_alternative<ClientDisconnected>(e);
+        });
+    }));
+}
+
+TEST(HostServerIds, IdsStayUniqueWhileOnlyRecentOnesAreRemembered)
+{
+    qtApplication();
+    NetworkHostTransport host{{}, 0, "127.0.0.1", {.rememberedIds = 4}};
+    ASSERT_EQ(host.start(), std::nullopt);
+    std::set<std::string> ids;
+    Subscription watch = host.events().listen([&](const ClientEvent& e) {
+        if (const auto* c = std::get_if<ClientConnected>(&e)) ids.insert(c->clientId);
+    });
+    for (int i = 0; i < 12; ++i) {
+        QWebSocket ws;
+        ws.open(QUrl(QString("ws://127.0.0.1:%1/").arg(host.port())));
+        ASSERT_TRUE(spinUntil([&] { return ws.state() == QAbstractSocket::ConnectedState; }));
+        ws.close();
+        spinUntil([&] { return host.clientCount() == 0; });
+    }
+    EXPECT_EQ(ids.size(), 12u);
+}

@@ -30,15 +30,15 @@ protected:
     // A screen that presents every frame 16 ms after a change.
     std::vector<Timer> frames;
     FrameLag lag{
-        [this] { return clock.now(); },
+        [this] { return clock.monotonicNow(); },
         [this](std::function<void()> presented) { frames.push_back(clock.after(16, std::move(presented))); }};
     fixtures::MemorySockets sockets;
     PlayerClient client{clock, lag, sockets.factory()};
-    std::vector<std::optional<std::string>> outcomes;
+    std::vector<std::optional<ConnectFailure>> outcomes;
 
     ConnectDone record()
     {
-        return [this](const std::optional<std::string>& failure) { outcomes.push_back(failure); };
+        return [this](const std::optional<ConnectFailure>& failure) { outcomes.push_back(failure); };
     }
 
     MemoryLine& connect(ConnectOptions options = {})
@@ -53,12 +53,21 @@ protected:
     {
         const Millis t = line.messagesOf<ClockPing>().back().t;
         clock.advance(roundTrip / 2);
-        const Millis h = clock.now() + hostAhead;
+        const Millis h = hostNow();
         clock.advance(roundTrip - roundTrip / 2);
         line.deliver(ClockPong{t, h});
     }
 
-    Millis hostNow() const { return clock.now() + hostAhead; }
+    // The host's clock, which does not move when the client's device clock is set.
+    Millis hostNow() const { return clock.now() - deviceClockSet + hostAhead; }
+
+    // The user or a time server sets the client's clock `step` ms ahead (back when negative).
+    void setDeviceClock(Millis step)
+    {
+        clock.stepWallClock(step);
+        deviceClockSet += step;
+    }
+    Millis deviceClockSet = 0;
 
     void warmUpFrames(Millis lead)
     {
@@ -87,7 +96,7 @@ TEST_F(PlayerClientTest, ConnectOpensTheHostsUrlJoinsAndPings)
 
     line.accept();
     EXPECT_EQ(statuses, (std::vector{ConnectionStatus::connecting, ConnectionStatus::connected}));
-    ASSERT_EQ(outcomes, (std::vector<std::optional<std::string>>{std::nullopt}));
+    ASSERT_EQ(outcomes, (std::vector<std::optional<ConnectFailure>>{std::nullopt}));
     const auto sent = line.messages();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0],
@@ -111,9 +120,11 @@ TEST_F(PlayerClientTest, PingsTenTimesInTheFirstTwoSecondsThenEveryFive)
 TEST_F(PlayerClientTest, AFailedConnectReportsDisconnectedAndTheFailure)
 {
     client.connect("192.168.1.20", "Sami", 47215, {}, record());
-    sockets.last().refuse("Connection refused");
+    sockets.last().refuse(SocketError{SocketErrorKind::refused, 111, "Connection refused"});
     EXPECT_EQ(client.status().value(), ConnectionStatus::disconnected);
-    EXPECT_EQ(outcomes, (std::vector<std::optional<std::string>>{"Connection refused"}));
+    EXPECT_EQ(outcomes, (std::vector<std::optional<ConnectFailure>>{ConnectFailure{
+                            ConnectFailure::Kind::socket,
+                            SocketError{SocketErrorKind::refused, 111, "Connection refused"}}}));
 }
 
 TEST_F(PlayerClientTest, AConnectThatHangsFailsAfterFiveSecondsAndItsLateSocketIsClosed)
@@ -125,7 +136,9 @@ TEST_F(PlayerClientTest, AConnectThatHangsFailsAfterFiveSecondsAndItsLateSocketI
     EXPECT_TRUE(outcomes.empty());
     clock.advance(1);
     EXPECT_EQ(client.status().value(), ConnectionStatus::disconnected);
-    EXPECT_EQ(outcomes, (std::vector<std::optional<std::string>>{"connect timed out"}));
+    ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_TRUE(outcomes[0].has_value());
+    EXPECT_EQ(outcomes[0]->error.kind, SocketErrorKind::timedOut);
     EXPECT_TRUE(line.closedByClient);
 
     line.accept(); // the attempt succeeds after all
@@ -269,6 +282,72 @@ TEST_F(PlayerClientTest, PressesAreStampedWithHostTimeOnceTheOffsetIsKnown)
     EXPECT_EQ(line.messagesOf<TeamBuzzMessage>().at(0).hostAt, 2000 + hostAhead);
 }
 
+TEST_F(PlayerClientTest, SettingTheDeviceClockMidGameChangesNeitherTheScheduleNorTheStampsNorTheNeed)
+{
+    warmUpFrames(16);
+    for (const Millis step : {Millis{-2000}, Millis{2000}}) {
+        SCOPED_TRACE(step);
+        MemoryLine& line = connect();
+        pong(line);
+        std::vector<int> shown;
+        auto watch = client.state().listen([&] { shown.push_back(client.state().value()->pot); });
+
+        line.deliver(StateUpdate{stateNumbered(1), hostNow() + 500, hostNow() - 30});
+        clock.advance(200);
+        setDeviceClock(step);
+        EXPECT_EQ(client.clockOffset(), hostAhead - step) << "the offset follows the step with no new pong";
+        clock.advance(283);
+        EXPECT_TRUE(shown.empty());
+        clock.advance(1);
+        EXPECT_EQ(shown, (std::vector{1})) << "shown 500 ms after it arrived less the frame lead, as due";
+
+        // Twice, so that the need moves (one outlier is ignored).
+        for (int i = 0; i < 2; ++i)
+            line.deliver(StateUpdate{stateNumbered(2), hostNow() + 400, hostNow() - 80});
+        clock.advance(383);
+        EXPECT_EQ(shown.size(), 1u);
+        clock.advance(1);
+        EXPECT_EQ(shown, (std::vector{1, 2}));
+
+        std::vector<Millis> needs;
+        for (const auto& r : line.messagesOf<ShowNeedReport>()) needs.push_back(r.ms);
+        EXPECT_EQ(needs, (std::vector<Millis>{30 + 16, 80 + 16})) << "how late messages arrive is unchanged";
+
+        const Millis pressed = clock.now() - 40; // on the device's clock, as the button saw it
+        client.send(TeamBuzzMessage{TeamId::team1, pressed, {}});
+        EXPECT_EQ(line.messagesOf<TeamBuzzMessage>().back().hostAt, hostNow() - 40);
+
+        // The next test round starts from an unset clock.
+        setDeviceClock(-step);
+    }
+}
+
+TEST_F(PlayerClientTest, SettingTheDeviceClockBetweenAPingAndItsPongDoesNotSkewTheOffset)
+{
+    // Large steps would make the round trip impossible and lose the exchange; small ones would make it
+    // look faster or slower than it was and skew the offset for as long as it stayed the fastest.
+    warmUpFrames(16);
+    for (const Millis step : {Millis{-2000}, Millis{2000}, Millis{-15}, Millis{15}}) {
+        SCOPED_TRACE(step);
+        MemoryLine& line = connect();
+        const Millis t = line.messagesOf<ClockPing>().back().t;
+        clock.advance(10);
+        const Millis h = hostNow();
+        setDeviceClock(step);
+        clock.advance(10);
+        line.deliver(ClockPong{t, h});
+        EXPECT_EQ(client.clockOffset(), hostAhead - step);
+
+        line.deliver(StateUpdate{stateNumbered(1), hostNow() + 500, hostNow()});
+        clock.advance(500 - 16 - 1);
+        EXPECT_NE(client.state().value(), stateNumbered(1));
+        clock.advance(1);
+        EXPECT_EQ(client.state().value(), stateNumbered(1));
+
+        setDeviceClock(-step);
+    }
+}
+
 TEST_F(PlayerClientTest, TakesAssignmentsAndRejectionsAndIgnoresWhatItCannotRead)
 {
     MemoryLine& line = connect();
@@ -316,8 +395,8 @@ TEST_F(PlayerClientTest, RejoinFailsBeforeAFirstConnectAndAfterLeaving)
     connect();
     client.leave();
     client.rejoin(record());
-    const std::string expected = "rejoin() called before a first connect()";
-    EXPECT_EQ(outcomes, (std::vector<std::optional<std::string>>{expected, std::nullopt, expected}));
+    const ConnectFailure expected{ConnectFailure::Kind::nothingToRejoin, {}};
+    EXPECT_EQ(outcomes, (std::vector<std::optional<ConnectFailure>>{expected, std::nullopt, expected}));
     EXPECT_EQ(sockets.count(), 1u);
 }
 

@@ -364,6 +364,35 @@ TEST_F(ShowQueueTest, ClearDropsPendingEntriesAndTheOrderingFloor)
     EXPECT_EQ(log, (std::vector<std::string>{"fresh@10100", "shown"}));
 }
 
+TEST(ShowQueue, SettingTheDevicesClockNeitherHoldsBackNorHurriesWhatIsQueued)
+{
+    for (const Millis step : {Millis{-2000}, Millis{2000}}) {
+        SCOPED_TRACE(step);
+        ManualScheduler device{10'000};
+        ShowQueue queue{device};
+        const Millis started = device.monotonicNow();
+        std::vector<std::pair<std::string, Millis>> ran; // with the ms since the start
+        const auto note = [&](std::string what) {
+            return [&, what] { ran.emplace_back(what, device.monotonicNow() - started); };
+        };
+
+        queue.add(10'500, note("before")); // due in 500 ms
+        device.advance(100);
+        device.stepWallClock(step);
+        // Due times given after the step are on the clock as it reads now.
+        queue.add(device.now() + 600, note("after"));
+        queue.add(device.now() + 100, note("floored")); // never before the one added before it
+        device.advance(399);
+        EXPECT_TRUE(ran.empty());
+        device.advance(3000);
+        EXPECT_EQ(ran, (std::vector<std::pair<std::string, Millis>>{
+                           {"before", 500}, {"after", 700}, {"floored", 700}}));
+
+        queue.add(std::nullopt, note("now"));
+        EXPECT_EQ(ran.back(), (std::pair<std::string, Millis>{"now", device.monotonicNow() - started}));
+    }
+}
+
 TEST_F(ShowQueueTest, ActionsMayAddClearOrDestroyTheQueue)
 {
     queue.add(10'100, [this] {

@@ -49,3 +49,32 @@ TEST(Preferences, AFileSurvivesRestartsAndDamage)
     EXPECT_EQ(FilePreferences(file).getBool("fresh"), true);
     fs::remove_all(dir);
 }
+
+TEST(Preferences, ABatchWritesOnceAndReportsAFailedWrite)
+{
+    const fs::path dir = fs::temp_directory_path() / ("zilofa-prefs-batch-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    FilePreferences p(dir / "prefs.json");
+    {
+        auto outer = p.batch();
+        p.setInt("a", 1);
+        {
+            auto inner = p.batch();
+            p.setInt("b", 2);
+            inner.commit();
+        }
+        EXPECT_FALSE(fs::exists(p.file())) << "nothing written while a batch is open";
+        outer.commit();
+    }
+    EXPECT_EQ(FilePreferences(p.file()).getInt("b"), 2);
+
+    // The store's file cannot be written (a folder stands in its place): commit says so, and the values
+    // stay in memory.
+    fs::remove(p.file());
+    fs::create_directories(p.file() / "blocked");
+    auto failing = p.batch();
+    p.setInt("a", 3);
+    EXPECT_ANY_THROW(failing.commit());
+    EXPECT_EQ(p.getInt("a"), 3);
+    fs::remove_all(dir);
+}

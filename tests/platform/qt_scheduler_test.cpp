@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <chrono>
 
 #include <gtest/gtest.h>
 
@@ -42,4 +43,16 @@ TEST(QtScheduler, RunsTimersOnTheEventLoop)
     spinUntil([] { return false; }, 30);
     EXPECT_EQ(ticks, 3);
     EXPECT_NEAR(static_cast<double>(scheduler.now()), static_cast<double>(wallMillis()), 5.0);
+}
+
+TEST(QtScheduler, ItsMonotonicReadingIsTheSteadyClock)
+{
+    QtScheduler scheduler;
+    const auto steady = [] {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    };
+    const Millis first = scheduler.monotonicNow();
+    EXPECT_NEAR(static_cast<double>(first), static_cast<double>(steady()), 5.0);
+    EXPECT_GE(scheduler.monotonicNow(), first);
 }

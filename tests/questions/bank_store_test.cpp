@@ -244,3 +244,28 @@ TEST_F(BankStoreTest, WriteFailuresReachTheCaller)
     write(BankStore::bankFile, goodBank);
     EXPECT_THROW(blocked.clearReadQuestions(), fs::filesystem_error);
 }
+
+TEST_F(BankStoreTest, ACrashBetweenTheBankAndItsMetaNeverPairsTheNewTextWithTheOldMeta)
+{
+    store.restoreBank(goodBank, "old", "old-hash");
+    const std::string oldMeta = read(BankStore::metaFile);
+    // The new bank reached the disk; the process died before its meta did.
+    const std::string newBank =
+        R"([{"text":"جديد","answers":[{"text":"a","points":9},{"text":"b","points":4}]}])";
+    write(BankStore::bankFile, newBank);
+    ASSERT_EQ(read(BankStore::metaFile), oldMeta);
+
+    const auto bank = store.importedBank();
+    ASSERT_TRUE(bank.has_value());
+    EXPECT_EQ(bank->text, newBank);
+    EXPECT_EQ(bank->hash, bankHash(newBank)) << "never the old bank's hash";
+    EXPECT_EQ(bank->name, "أسئلتي");
+    EXPECT_EQ(store.bankName(), std::nullopt);
+    EXPECT_EQ(store.bankQuestionCount(), 0) << "as with a damaged meta, not the old bank's count";
+
+    // A meta written before it named its text still describes the bank it sits beside.
+    write(BankStore::metaFile, R"({"name":"قديم","count":2,"hash":"h"})");
+    write(BankStore::bankFile, goodBank);
+    EXPECT_EQ(store.importedBank()->hash, "h");
+    EXPECT_EQ(store.bankName(), "قديم");
+}

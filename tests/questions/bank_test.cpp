@@ -77,6 +77,13 @@ TEST(BankParse, FaultsGiveTheirMessages)
          "بالسؤال رقم 1 في جواب نقاطه صفر أو أقل"},
         {"negative points", R"([{"text":"س","answers":[{"text":"a","points":4},{"text":"b","points":-1}]}])",
          "بالسؤال رقم 1 في جواب نقاطه صفر أو أقل"},
+        // Two billion fits the integer but would overflow a score once multiplied.
+        {"absurd points",
+         R"([{"text":"س","answers":[{"text":"a","points":2000000000},{"text":"b","points":1}]}])",
+         "بالسؤال رقم 1 في جواب نقاطه أكتر من 1000"},
+        {"the most points allowed",
+         R"([{"text":"س","answers":[{"text":"a","points":1000},{"text":"b","points":1}]},{"text":"","answers":[]}])",
+         "السؤال رقم 2 بدون نص"},
     };
     for (const auto& c : cases) EXPECT_EQ(failureOf(c.text), c.message) << c.name;
 

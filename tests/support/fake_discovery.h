@@ -18,7 +18,7 @@ public:
         ++starts;
         if (failingStarts > 0) {
             --failingStarts;
-            return SocketError{98, "Address already in use"};
+            return SocketError::fromOsCode(98, "Address already in use");
         }
         running = true;
         return std::nullopt;

@@ -24,7 +24,7 @@ struct MemoryLine {
 
     // Completes the client's open, successfully or not.
     void accept();
-    void refuse(const std::string& failure = "connection refused");
+    void refuse(const SocketError& failure = {SocketErrorKind::refused, 111, "connection refused"});
     // The host sends a message or a raw frame.
     void deliver(const HostMessage& message);
     void deliverText(const std::string& text);
@@ -87,7 +87,7 @@ inline void MemoryLine::accept()
     done(std::nullopt);
 }
 
-inline void MemoryLine::refuse(const std::string& failure)
+inline void MemoryLine::refuse(const SocketError& failure)
 {
     if (!socket || !socket->m_opened) return;
     auto done = std::move(socket->m_opened);

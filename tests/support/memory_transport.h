@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/scheduler.h"
-#include "network/host_server.h"
+#include "network/host_transport.h"
 #include "network/messages.h"
 #include "network/player_client.h"
 
@@ -48,7 +48,7 @@ public:
 
     // ---- HostTransport ----
     int port() const override { return m_port; }
-    std::optional<std::string> start() override
+    std::optional<SocketError> start() override
     {
         ++starts;
         if (startFailure) return startFailure;
@@ -169,7 +169,7 @@ public:
     std::vector<std::string> closeRequests;
     // Told of every message as it leaves the host, with the text that travels.
     std::function<void(const std::string& clientId, const std::string& text)> onSend;
-    std::optional<std::string> startFailure;
+    std::optional<SocketError> startFailure;
     int starts = 0;
     int stops = 0;
     bool running = false;
@@ -201,7 +201,7 @@ private:
         void open(const std::string&, Millis, Opened done) override
         {
             if (!m_link->transport) {
-                done(std::string("connection refused"));
+                done(SocketError{SocketErrorKind::refused, 111, "connection refused"});
                 return;
             }
             m_link->transport->openLink(m_link, std::move(done));
@@ -241,7 +241,7 @@ private:
         later([this, link, done = std::move(done)] {
             if (!link->socket) return;
             if (!running) {
-                done(std::string("connection refused"));
+                done(SocketError{SocketErrorKind::refused, 111, "connection refused"});
                 return;
             }
             link->clientId = "client-" + std::to_string(++m_nextClient);

@@ -1,5 +1,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -163,6 +164,69 @@ TEST_F(KitTest, TappingTheVeilOrEscapeCancels)
     GameDialog* second = GameDialog::open(&window, options);
     QTest::keyClick(second, Qt::Key_Escape);
     EXPECT_EQ(cancelled, 2);
+}
+
+// What both dialogs get from their overlay: a card centred on the window that follows its size, an
+// entrance that settles, taps on the card kept, and a close that happens once and deletes it.
+TEST_F(KitTest, BothDialogsCentreTheirCardFollowTheWindowAndCloseOnce)
+{
+    const struct {
+        const char* name;
+        QString cardKey;
+        std::function<DialogOverlay*(std::function<void()> closed)> open;
+        std::function<void(DialogOverlay*)> closeAgain;
+    } kinds[] = {
+        {"dialog", QStringLiteral("dialog-card"),
+         [this](std::function<void()> closed) {
+             GameDialogOptions options;
+             options.title = QStringLiteral("title");
+             options.confirmLabel = QStringLiteral("ok");
+             options.cancelLabel = QStringLiteral("cancel");
+             options.onCancel = std::move(closed);
+             return GameDialog::open(&window, options);
+         },
+         [](DialogOverlay* overlay) { static_cast<GameDialog*>(overlay)->cancel(); }},
+        {"choices", QStringLiteral("choice-card"),
+         [this](std::function<void()> closed) {
+             return showChoices<int>(&window, QPixmap(),
+                                     {{QStringLiteral("one"), QStringLiteral("choice-one"), {}, 1}},
+                                     QStringLiteral("pick"), [closed](std::optional<int>) { closed(); });
+         },
+         [](DialogOverlay* overlay) { static_cast<ChoiceDialog*>(overlay)->dismiss(); }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        window.resize(460, 800);
+        advance(16);
+        int closed = 0;
+        QPointer<DialogOverlay> overlay = kind.open([&] { ++closed; });
+        auto* card = overlay->findChild<GameCard*>(kind.cardKey);
+        ASSERT_NE(card, nullptr);
+        EXPECT_NE(card->graphicsEffect(), nullptr) << "the entrance starts from its first frame";
+        advance(400);
+        EXPECT_EQ(card->graphicsEffect(), nullptr) << "and has settled";
+
+        EXPECT_EQ(overlay->geometry(), window.rect());
+        EXPECT_EQ(card->geometry().left(), 24) << "24 from the sides of a narrow window";
+        EXPECT_EQ(card->width(), 460 - 48);
+        EXPECT_EQ(card->geometry().center().y(), overlay->rect().center().y());
+
+        window.resize(900, 600);
+        advance(16);
+        EXPECT_EQ(overlay->geometry(), window.rect());
+        EXPECT_EQ(card->width(), 420) << "never wider than 420";
+        EXPECT_EQ(card->geometry().center(), overlay->rect().center());
+
+        QTest::mouseClick(overlay, Qt::LeftButton, {}, card->geometry().topLeft() + QPoint(6, 6));
+        EXPECT_EQ(closed, 0) << "a tap on the card is not a tap on the veil";
+        QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(closed, 1);
+        EXPECT_TRUE(overlay->isClosed());
+        kind.closeAgain(overlay);
+        EXPECT_EQ(closed, 1) << "closed once";
+        advance(16);
+        EXPECT_TRUE(overlay.isNull()) << "it deleted itself";
+    }
 }
 
 TEST_F(KitTest, DialogButtonsSitSideBySideOnlyWhenBothLabelsFit)

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "avatar/avatar_shots.h"
 #include "core/manual_scheduler.h"
 #include "ui/motion/frame_ticker.h"
 #include "ui/shot_registry.h"
@@ -39,6 +40,7 @@ void registerAll(ShotRegistry& registry)
     // Each area adds its shots here.
     registerKitShots(registry);
     registerMotionShots(registry);
+    registerAvatarShots(registry);
 }
 
 } // namespace

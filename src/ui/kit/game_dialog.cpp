@@ -44,17 +44,24 @@ QLabel* wrappedLabel(const QString& text, const TextStyle& style, QWidget* paren
     return label;
 }
 
-void paintVeil(QWidget* widget)
-{
-    QPainter painter(widget);
-    QColor veil(kit::ink);
-    veil.setAlphaF(0.82f);
-    painter.fillRect(widget->rect(), veil);
-}
-
 int cardWidthFor(const QWidget* host)
 {
     return std::min(kDialogMaxWidth, std::max(200, host->width() - 2 * kSideMargin));
+}
+
+// The card's column: the picture first when there is one.
+QVBoxLayout* cardColumn(QWidget* content, const QPixmap& picture)
+{
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    if (!picture.isNull()) {
+        auto* label = new QLabel(content);
+        label->setPixmap(picture);
+        label->setAlignment(Qt::AlignCenter);
+        column->addWidget(label);
+    }
+    return column;
 }
 
 } // namespace
@@ -71,6 +78,85 @@ bool isDialogDigit(QChar c)
     return (u >= u'0' && u <= u'9') || (u >= 0x0660 && u <= 0x0669) || (u >= 0x06F0 && u <= 0x06F9);
 }
 
+DialogOverlay::DialogOverlay(QWidget* host, const QString& key, double entranceSeconds, Entrance entrance)
+    : QWidget(host)
+    , m_entranceSeconds(entranceSeconds)
+    , m_entranceAt(std::move(entrance))
+    , m_entrance([this](double elapsed) {
+        const double x = std::min(1.0, elapsed / m_entranceSeconds);
+        m_entranceAt(x).apply(m_card);
+        if (x >= 1) m_entrance.stop();
+    })
+{
+    setObjectName(key);
+    setGeometry(host->rect());
+    host->installEventFilter(this);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void DialogOverlay::setCard(QWidget* content, const QString& key, std::optional<double> shadow)
+{
+    m_card = new GameCard(content, this);
+    m_card->setObjectName(key);
+    m_card->setColour(QColor(kit::cream));
+    m_card->setPadding(20);
+    m_card->setRadius(26);
+    if (shadow) m_card->setShadow(*shadow);
+    placeCard();
+    m_entranceAt(0).apply(m_card);
+    m_entrance.start();
+}
+
+void DialogOverlay::placeCard()
+{
+    if (!m_card || !parentWidget()) return;
+    const int w = cardWidthFor(parentWidget());
+    const int hint = m_card->heightForWidth(w);
+    const int h = std::min(hint > 0 ? hint : m_card->sizeHint().height(), height() - 2 * kSideMargin);
+    m_card->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
+}
+
+bool DialogOverlay::closeOverlay()
+{
+    if (m_closed) return false;
+    m_closed = true;
+    m_entrance.stop();
+    hide();
+    deleteLater();
+    return true;
+}
+
+void DialogOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QColor veil(kit::ink);
+    veil.setAlphaF(0.82f);
+    painter.fillRect(rect(), veil);
+}
+
+void DialogOverlay::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_card || !m_card->geometry().contains(event->position().toPoint())) dismissed();
+}
+
+void DialogOverlay::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
+        dismissed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool DialogOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        placeCard();
+    }
+    return false;
+}
+
 GameDialog* GameDialog::open(QWidget* context, GameDialogOptions options)
 {
     QWidget* host = context->window();
@@ -81,29 +167,11 @@ GameDialog* GameDialog::open(QWidget* context, GameDialogOptions options)
 }
 
 GameDialog::GameDialog(QWidget* host, GameDialogOptions options)
-    : QWidget(host)
+    : DialogOverlay(host, QStringLiteral("dialog"), kPopSeconds, cssPop)
     , m_options(std::move(options))
-    , m_pop([this](double elapsed) {
-        const double x = std::min(1.0, elapsed / kPopSeconds);
-        cssPop(x).apply(m_card);
-        if (x >= 1) m_pop.stop();
-    })
 {
-    setObjectName(QStringLiteral("dialog"));
-    setGeometry(host->rect());
-    host->installEventFilter(this);
-    setFocusPolicy(Qt::StrongFocus);
-
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    if (!m_options.picture.isNull()) {
-        auto* picture = new QLabel(content);
-        picture->setPixmap(m_options.picture);
-        picture->setAlignment(Qt::AlignCenter);
-        column->addWidget(picture);
-    }
+    QVBoxLayout* column = cardColumn(content, m_options.picture);
     if (!m_options.title.isEmpty()) {
         auto* title = wrappedLabel(m_options.title, KitText::heading.withSize(26), content);
         title->setObjectName(QStringLiteral("dialog-title"));
@@ -158,29 +226,11 @@ GameDialog::GameDialog(QWidget* host, GameDialogOptions options)
     }
     refreshConfirm();
 
-    m_card = new GameCard(content, this);
-    m_card->setObjectName(QStringLiteral("dialog-card"));
-    m_card->setColour(QColor(kit::cream));
-    m_card->setPadding(20);
-    m_card->setRadius(26);
-    m_card->setShadow(6);
-    placeCard();
-    cssPop(0).apply(m_card);
-    m_pop.start();
+    setCard(content, QStringLiteral("dialog-card"), 6);
     if (m_field)
         m_focus = uiScheduler().after(0, [this] { m_field->setFocus(Qt::OtherFocusReason); });
     else
         setFocus(Qt::OtherFocusReason);
-}
-
-void GameDialog::placeCard()
-{
-    if (!m_card || !parentWidget()) return;
-    const int w = cardWidthFor(parentWidget());
-    const int h =
-        std::min(m_card->heightForWidth(w) > 0 ? m_card->heightForWidth(w) : m_card->sizeHint().height(),
-                 height() - 2 * kSideMargin);
-    m_card->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
 }
 
 void GameDialog::fieldEdited(const QString& text)
@@ -204,7 +254,7 @@ void GameDialog::refreshConfirm()
 
 void GameDialog::confirm()
 {
-    if (m_closed) return;
+    if (isClosed()) return;
     if (m_field) {
         const std::string text = m_field->text().toStdString();
         if (isBlank(text)) return;
@@ -220,110 +270,46 @@ void GameDialog::confirm()
 
 void GameDialog::cancel()
 {
-    if (m_closed) return;
     close(m_options.onCancel);
 }
 
 void GameDialog::close(const std::function<void()>& then)
 {
-    m_closed = true;
-    m_pop.stop();
+    if (!closeOverlay()) return;
     m_focus.cancel();
-    hide();
-    deleteLater();
     if (then) then();
-}
-
-void GameDialog::paintEvent(QPaintEvent*)
-{
-    paintVeil(this);
-}
-
-void GameDialog::mousePressEvent(QMouseEvent* event)
-{
-    if (!m_card->geometry().contains(event->position().toPoint())) cancel();
-}
-
-void GameDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
-        cancel();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-bool GameDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
-        setGeometry(parentWidget()->rect());
-        placeCard();
-    }
-    return false;
 }
 
 ChoiceDialog* ChoiceDialog::open(QWidget* context, const QPixmap& picture,
                                  const std::vector<ChoiceItem>& choices, const QString& title,
                                  std::function<void(std::optional<std::size_t>)> onClosed)
 {
-    QWidget* host = context->window();
-    auto* sheet = new ChoiceDialog(host, std::move(onClosed));
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    if (!picture.isNull()) {
-        auto* label = new QLabel(content);
-        label->setPixmap(picture);
-        label->setAlignment(Qt::AlignCenter);
-        column->addWidget(label);
-    }
-    if (!title.isEmpty()) column->addWidget(wrappedLabel(title, KitText::heading, content));
-    for (std::size_t i = 0; i < choices.size(); ++i) {
-        auto* button = new GameButton(
-            choices[i].label, [sheet, i] { sheet->finish(i); }, content);
-        button->setObjectName(choices[i].key);
-        button->setTone(choices[i].tone);
-        button->setSize(GameButtonSize::medium);
-        button->setFullWidth(true);
-        column->addWidget(button);
-    }
-    sheet->m_card = new GameCard(content, sheet);
-    sheet->m_card->setObjectName(QStringLiteral("choice-card"));
-    sheet->m_card->setColour(QColor(kit::cream));
-    sheet->m_card->setPadding(20);
-    sheet->m_card->setRadius(26);
-    sheet->placeCard();
-    CssTf{}.withOpacity(0).apply(sheet->m_card);
-    sheet->m_fade.start();
+    auto* sheet = new ChoiceDialog(context->window(), picture, choices, title, std::move(onClosed));
     sheet->show();
     sheet->raise();
     sheet->setFocus(Qt::OtherFocusReason);
     return sheet;
 }
 
-ChoiceDialog::ChoiceDialog(QWidget* host, std::function<void(std::optional<std::size_t>)> onClosed)
-    : QWidget(host)
+ChoiceDialog::ChoiceDialog(QWidget* host, const QPixmap& picture, const std::vector<ChoiceItem>& choices,
+                           const QString& title, std::function<void(std::optional<std::size_t>)> onClosed)
+    : DialogOverlay(host, QStringLiteral("choices"), kFadeSeconds,
+                    [](double x) { return CssTf{}.withOpacity(curves::easeOut(x)); })
     , m_onClosed(std::move(onClosed))
-    , m_fade([this](double elapsed) {
-        const double x = std::min(1.0, elapsed / kFadeSeconds);
-        CssTf{}.withOpacity(curves::easeOut(x)).apply(m_card);
-        if (x >= 1) m_fade.stop();
-    })
 {
-    setObjectName(QStringLiteral("choices"));
-    setGeometry(host->rect());
-    host->installEventFilter(this);
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-void ChoiceDialog::placeCard()
-{
-    if (!m_card || !parentWidget()) return;
-    const int w = cardWidthFor(parentWidget());
-    const int hint = m_card->heightForWidth(w);
-    const int h = std::min(hint > 0 ? hint : m_card->sizeHint().height(), height() - 2 * kSideMargin);
-    m_card->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
+    auto* content = new QWidget;
+    QVBoxLayout* column = cardColumn(content, picture);
+    if (!title.isEmpty()) column->addWidget(wrappedLabel(title, KitText::heading, content));
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        auto* button = new GameButton(
+            choices[i].label, [this, i] { finish(i); }, content);
+        button->setObjectName(choices[i].key);
+        button->setTone(choices[i].tone);
+        button->setSize(GameButtonSize::medium);
+        button->setFullWidth(true);
+        column->addWidget(button);
+    }
+    setCard(content, QStringLiteral("choice-card"));
 }
 
 void ChoiceDialog::dismiss()
@@ -333,40 +319,8 @@ void ChoiceDialog::dismiss()
 
 void ChoiceDialog::finish(std::optional<std::size_t> choice)
 {
-    if (m_closed) return;
-    m_closed = true;
-    m_fade.stop();
-    hide();
-    deleteLater();
+    if (!closeOverlay()) return;
     if (m_onClosed) m_onClosed(choice);
-}
-
-void ChoiceDialog::paintEvent(QPaintEvent*)
-{
-    paintVeil(this);
-}
-
-void ChoiceDialog::mousePressEvent(QMouseEvent* event)
-{
-    if (!m_card->geometry().contains(event->position().toPoint())) dismiss();
-}
-
-void ChoiceDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
-        dismiss();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-bool ChoiceDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
-        setGeometry(parentWidget()->rect());
-        placeCard();
-    }
-    return false;
 }
 
 } // namespace zilofa

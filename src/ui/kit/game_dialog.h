@@ -8,6 +8,7 @@
 
 #include "ui/kit/game_button.h"
 #include "ui/motion/frame_ticker.h"
+#include "ui/show/css_motion.h"
 
 class QLineEdit;
 
@@ -41,9 +42,47 @@ bool dialogButtonsSideBySide(double cardWidth, double confirmLabelWidth, double 
 // Only the digits a phone keyboard may type: ASCII, Arabic-Indic and Extended Arabic-Indic.
 bool isDialogDigit(QChar c);
 
-// A cream card over an ink veil, popping in over 300 ms. Tapping the veil or pressing Escape (the back
-// gesture) cancels. The dialog deletes itself once closed.
-class GameDialog : public QWidget {
+// What every kit dialog is: an ink veil over its host window with one cream card in the middle, at most
+// 420 wide, that follows the window's size and makes an entrance. Tapping the veil or pressing Escape
+// (the back gesture) dismisses it. It deletes itself once closed.
+class DialogOverlay : public QWidget {
+    Q_OBJECT
+public:
+    bool isClosed() const { return m_closed; }
+
+protected:
+    // The card's look at progress x (0..1) of its entrance.
+    using Entrance = std::function<CssTf(double x)>;
+
+    DialogOverlay(QWidget* host, const QString& key, double entranceSeconds, Entrance entrance);
+
+    // Puts `content` on the card, places it and starts the entrance. `shadow` is the card's drop, or
+    // none for the card's own.
+    void setCard(QWidget* content, const QString& key, std::optional<double> shadow = std::nullopt);
+
+    // A tap on the veil or Escape.
+    virtual void dismissed() = 0;
+    // Stops the entrance, hides the overlay and deletes it later. False when it was closed already.
+    bool closeOverlay();
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placeCard();
+
+    GameCard* m_card = nullptr;
+    double m_entranceSeconds;
+    Entrance m_entranceAt;
+    Ticker m_entrance;
+    bool m_closed = false;
+};
+
+// A dialog that pops in over 300 ms: picture, title, body, optional text field, extra content, then
+// the confirm and cancel buttons.
+class GameDialog : public DialogOverlay {
     Q_OBJECT
 public:
     static constexpr double kPopSeconds = 0.3;
@@ -59,26 +98,19 @@ public:
     void confirm();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dismissed() override { cancel(); }
 
 private:
     GameDialog(QWidget* host, GameDialogOptions options);
     void fieldEdited(const QString& text);
     void refreshConfirm();
     void close(const std::function<void()>& then);
-    void placeCard();
 
     GameDialogOptions m_options;
-    GameCard* m_card = nullptr;
     GameButton* m_confirm = nullptr;
     GameButton* m_cancel = nullptr;
     QLineEdit* m_field = nullptr;
-    Ticker m_pop;
     Timer m_focus;
-    bool m_closed = false;
 };
 
 // One choice of a choice sheet.
@@ -88,9 +120,9 @@ struct ChoiceItem {
     GameButtonTone tone = GameButtonTone::primary;
 };
 
-// A cream card with a picture, a title and one full-width button per choice; a button closes the sheet
-// with its index, the veil or Escape closes it with none. Fades in over 150 ms.
-class ChoiceDialog : public QWidget {
+// A card with a picture, a title and one full-width button per choice; a button closes the sheet with
+// its index, the veil or Escape closes it with none. Fades in over 150 ms.
+class ChoiceDialog : public DialogOverlay {
     Q_OBJECT
 public:
     static constexpr double kFadeSeconds = 0.15;
@@ -102,20 +134,14 @@ public:
     void dismiss();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dismissed() override { dismiss(); }
 
 private:
-    ChoiceDialog(QWidget* host, std::function<void(std::optional<std::size_t>)> onClosed);
+    ChoiceDialog(QWidget* host, const QPixmap& picture, const std::vector<ChoiceItem>& choices,
+                 const QString& title, std::function<void(std::optional<std::size_t>)> onClosed);
     void finish(std::optional<std::size_t> choice);
-    void placeCard();
 
-    GameCard* m_card = nullptr;
     std::function<void(std::optional<std::size_t>)> m_onClosed;
-    Ticker m_fade;
-    bool m_closed = false;
 };
 
 // A choice with the value it stands for.

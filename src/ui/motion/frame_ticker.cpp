@@ -29,10 +29,10 @@ Ticker::Ticker(std::function<void(double)> onTick)
 void Ticker::start()
 {
     Scheduler& scheduler = uiScheduler();
-    m_startedAt = scheduler.now();
+    m_startedAt = scheduler.monotonicNow();
     m_elapsed = 0;
     m_timer = scheduler.every(kFramePeriodMs, [this, &scheduler] {
-        m_elapsed = static_cast<double>(scheduler.now() - m_startedAt) / 1000.0;
+        m_elapsed = static_cast<double>(scheduler.monotonicNow() - m_startedAt) / 1000.0;
         m_onTick(m_elapsed);
     });
 }

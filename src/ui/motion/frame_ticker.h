@@ -33,7 +33,7 @@ public:
 private:
     std::function<void(double)> m_onTick;
     Timer m_timer;
-    Millis m_startedAt = 0;
+    Millis m_startedAt = 0; // monotonic: a step of the device's clock neither freezes nor skips a frame
     double m_elapsed = 0;
 };
 

@@ -125,7 +125,7 @@ Avatar strictAvatar(const Json& value)
 // One reader per client kind, given the frame once its "type" has chosen the kind.
 void read(const Json& json, JoinMessage& m)
 {
-    onlyKeys(json, {"type", "playerName", "teamId", "playerId", "avatar", "role", "room"});
+    onlyKeys(json, {"type", "playerName", "teamId", "playerId", "avatar", "role", "room", "secret"});
     m.playerName = stringAt(json, "playerName");
     const Json& team = present(json, "teamId");
     if (!team.is_null()) m.teamId = teamIdFromWire(json::asString(team, "teamId"));
@@ -134,6 +134,7 @@ void read(const Json& json, JoinMessage& m)
     m.avatar = strictAvatar(present(json, "avatar"));
     m.role = clientRoleFromWire(stringAt(json, "role"));
     if (json.contains("room")) m.room = stringAt(json, "room");
+    if (json.contains("secret")) m.secret = stringAt(json, "secret");
 }
 
 void read(const Json& json, ChangeTeamMessage& m)
@@ -238,7 +239,7 @@ void read(const Json& json, ClockPong& m)
 void read(const Json& json, Assigned& m)
 {
     m = {json::requireString(json, "playerId"), teamIdFromWire(json::requireString(json, "teamId")),
-         json::optionalString(json, "room")};
+         json::optionalString(json, "room"), json::optionalString(json, "secret")};
 }
 
 HostMessage readHostMessage(const Json& json)
@@ -279,6 +280,7 @@ Json JoinMessage::toJson() const
              {"teamId", teamOrNull(teamId)},    {"playerId", json::orNull(playerId)},
              {"avatar", avatar.toJson()},       {"role", toWire(role)}};
     if (room) out["room"] = *room;
+    if (secret) out["secret"] = *secret;
     return out;
 }
 
@@ -406,6 +408,7 @@ Json Assigned::toJson() const
 {
     Json out{{"type", hostType<Assigned>}, {"playerId", playerId}, {"teamId", toWire(teamId)}};
     if (room) out["room"] = *room;
+    if (secret) out["secret"] = *secret;
     return out;
 }
 

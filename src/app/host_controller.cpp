@@ -55,10 +55,14 @@ void HostController::subscribe()
 void HostController::handleEvent(const ClientEvent& event)
 {
     if (m_disposed) return;
-    if (const auto* received = std::get_if<ClientMessageReceived>(&event))
+    if (const auto* connected = std::get_if<ClientConnected>(&event)) {
+        heardFrom(connected->clientId);
+    } else if (const auto* received = std::get_if<ClientMessageReceived>(&event)) {
+        heardFrom(received->clientId);
         handleClientMessage(received->clientId, received->message);
-    else if (const auto* gone = std::get_if<ClientDisconnected>(&event))
+    } else if (const auto* gone = std::get_if<ClientDisconnected>(&event)) {
         clientDisconnected(gone->clientId);
+    }
 }
 
 void HostController::handleClientMessage(const std::string& clientId, const ClientMessage& message)
@@ -107,6 +111,7 @@ void HostController::handleClientMessage(const std::string& clientId, const Clie
 
 void HostController::clientDisconnected(const std::string& clientId)
 {
+    m_lastHeard.erase(clientId);
     m_pacer.forget(clientId);
     if (m_roster.isDisplay(clientId)) {
         m_roster.dropDisplay();
@@ -376,6 +381,8 @@ void HostController::resetSession()
     m_pacer.forgetNeeds();
     m_running = false;
     m_roster.clear();
+    m_lastHeard.clear();
+    m_silenceWatch.cancel();
     m_roomToken = newRoomToken();
     m_mode = SessionMode::phones;
     m_transport.stop();
@@ -397,6 +404,7 @@ void HostController::dispose()
     m_disposed = true;
     stopClock();
     clearPending();
+    m_silenceWatch.cancel();
     m_events.reset();
     m_transport.stop();
     m_advertiser.stop();

@@ -27,8 +27,9 @@ std::vector<QRectF> slotLayout(int answerCount, int columns, const QRectF& box, 
     const int rows = firstColumnSlots(count, columns);
     const double rowGap = two ? spacing.rowGapTwoColumns : spacing.rowGapOneColumn;
     const double columnWidth = two ? (box.width() - spacing.columnGap) / 2 : box.width();
-    const double rowHeight =
-        std::max(0.0, std::min(spacing.maxRowHeight, (box.height() - (rows - 1) * rowGap) / rows));
+    const double maxRow = two ? spacing.maxRowHeightTwoColumns : spacing.maxRowHeightOneColumn;
+    const double rowHeight = std::max(0.0, std::min(maxRow, (box.height() - (rows - 1) * rowGap) / rows));
+    const double top = box.top() + std::max(0.0, (box.height() - rows * rowHeight - (rows - 1) * rowGap) / 2);
     const bool rtl = direction == Qt::RightToLeft;
     std::vector<QRectF> rects;
     rects.reserve(static_cast<std::size_t>(count));
@@ -38,7 +39,7 @@ std::vector<QRectF> slotLayout(int answerCount, int columns, const QRectF& box, 
         // The first column is at the start side.
         const bool leftColumn = two && ((column == 0) != rtl);
         const double x = two && !leftColumn ? box.right() - columnWidth : box.left();
-        rects.emplace_back(x, box.top() + row * (rowHeight + rowGap), columnWidth, rowHeight);
+        rects.emplace_back(x, top + row * (rowHeight + rowGap), columnWidth, rowHeight);
     }
     return rects;
 }

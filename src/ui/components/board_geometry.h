@@ -27,12 +27,13 @@ struct SlotSpacing {
     double columnGap = 22;
     double rowGapTwoColumns = 14;
     double rowGapOneColumn = 8;
-    double maxRowHeight = 64;
+    double maxRowHeightOneColumn = 64;
+    double maxRowHeightTwoColumns = 84;
 };
 
 // The rectangle of every slot in the box, in slot order: down the first column, then down the second.
 // The first column stands at the start side (the right in a right-to-left layout). Rows are as tall as
-// the box allows, up to the maximum, and sit from the top.
+// the box allows, up to the maximum, and the block of rows is centred in the box's height.
 std::vector<QRectF> slotLayout(int answerCount, int columns, const QRectF& box, Qt::LayoutDirection direction,
                                const SlotSpacing& spacing = {});
 

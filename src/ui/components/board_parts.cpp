@@ -129,7 +129,7 @@ void AnswerRow::paintPlate(QPainter& painter, const QRectF& box, bool open) cons
                                : QRectF(startX + chip + gap, box.top(), pointsBox.left() - gap - startX - chip - gap,
                                         box.height());
     drawFittedLine(painter, textBox, QString::fromStdString(answer->text),
-                   kitFont(FontRole::display, std::min(26.0, h * 0.38), 800), look.text, Qt::AlignLeading);
+                   kitFont(FontRole::display, std::min(32.0, h * 0.38), 800), look.text, Qt::AlignLeading);
 }
 
 void AnswerRow::paint(QPainter& painter, const QRectF& plate) const

@@ -342,8 +342,9 @@ void BoardSlots::setLastChanceFrame(const LastChanceFrame& frame)
 
 std::vector<QRectF> BoardSlots::slotRects() const
 {
-    // Room at the sides for a row bouncing under the last-chance light, and for the shadows.
-    const double side = std::round(0.035 * width()) + 4;
+    // Room at the sides for a row bouncing under the last-chance light and for the shadows; on a wide
+    // board also for the whole board growing by a seventh while the light runs.
+    const double side = m_columns >= 2 ? std::round(0.065 * width()) : std::round(0.05 * width()) + 4;
     const QRectF box = QRectF(rect()).adjusted(side, 4, -side, -6);
     return slotLayout(static_cast<int>(m_answers.size()), m_columns, box, layoutDirection());
 }

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -799,9 +800,6 @@ TeamPanel::TeamPanel(TeamPanelOptions options, QWidget* parent)
 {
     const TeamId team = m_options.team;
     setObjectName(QStringLiteral("team-") + teamKey(team));
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
 
     auto* column = new QVBoxLayout(this);
     const int inset = kPanelPadding + static_cast<int>(kPanelBorder);
@@ -865,16 +863,6 @@ bool TeamPanel::acceptsPress() const
 void TeamPanel::tapped()
 {
     if (acceptsPress()) m_options.onJoin();
-}
-
-int TeamPanel::heightForWidth(int width) const
-{
-    return layout()->heightForWidth(width);
-}
-
-QSize TeamPanel::sizeHint() const
-{
-    return QSize(400, heightForWidth(400));
 }
 
 void TeamPanel::paintEvent(QPaintEvent*)
@@ -1038,6 +1026,12 @@ LobbyScaffold::LobbyScaffold(LobbyScaffoldOptions options, QWidget* parent)
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setPalette(clear);
     m_scroll->viewport()->setAutoFillBackground(false);
+    // A slim, quiet bar: the panels are what the eye should find.
+    m_scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { width: 6px; background: transparent; margin: 4px 0; }"
+        "QScrollBar::handle:vertical { background: rgba(255, 246, 229, 90); border-radius: 3px; min-height: 40px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     m_scroll->setWidget(panels);
     column->addWidget(m_scroll, 1);
 

@@ -212,10 +212,6 @@ public:
     GameButton* addButton() const { return m_add; }
     QColor colour() const;
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-
 protected:
     bool acceptsPress() const override;
     void tapped() override;

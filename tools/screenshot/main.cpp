@@ -16,6 +16,7 @@
 
 #include "avatar/avatar_shots.h"
 #include "core/manual_scheduler.h"
+#include "ui/components/component_shots.h"
 #include "ui/motion/frame_ticker.h"
 #include "ui/shot_registry.h"
 #include "ui/theme.h"
@@ -41,6 +42,7 @@ void registerAll(ShotRegistry& registry)
     registerKitShots(registry);
     registerMotionShots(registry);
     registerAvatarShots(registry);
+    registerComponentShots(registry);
 }
 
 } // namespace

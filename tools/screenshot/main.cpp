@@ -40,6 +40,7 @@ void registerAll(ShotRegistry& registry)
     // Each area adds its shots here.
     registerKitShots(registry);
     registerMotionShots(registry);
+    registerSceneShots(registry);
     registerAvatarShots(registry);
 }
 

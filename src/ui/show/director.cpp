@@ -32,7 +32,8 @@ void directorReceive(DirectorMemory& memory, const GameState* state, DirectorSte
 std::optional<QString> restartNote(const GameState& state)
 {
     if (state.faceOffRestarts <= 0) return std::nullopt;
-    return state.faceOffFailed ? QStringLiteral("غلطوا التنين — دور لاعبين جداد") : QStringLiteral("غلطوا التنين — السؤال تغيّر");
+    return state.faceOffFailed ? QStringLiteral("غلطوا التنين — دور لاعبين جداد")
+                               : QStringLiteral("غلطوا التنين — السؤال تغيّر");
 }
 
 OpeningInputs openingInputs(const GameState& state)

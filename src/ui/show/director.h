@@ -35,9 +35,9 @@ struct OpeningInputs {
 
 // What the director remembers between states.
 struct DirectorMemory {
-    std::optional<RoundResultData> result; // the round result on screen
-    bool resultEnded = false;              // the host has left the scoreboard: the result plays its exit
-    std::optional<OpeningKey> openingSeen;
+    std::optional<RoundResultData> result = {}; // the round result on screen
+    bool resultEnded = false;                   // the host has left the scoreboard: the result plays its exit
+    std::optional<OpeningKey> openingSeen = {};
     bool operator==(const DirectorMemory&) const = default;
 };
 
@@ -48,7 +48,8 @@ enum class DirectorStep {
 };
 
 // Takes in a state (none before the first one arrives).
-void directorReceive(DirectorMemory& memory, const GameState* state, DirectorStep step = DirectorStep::update);
+void directorReceive(DirectorMemory& memory, const GameState* state,
+                     DirectorStep step = DirectorStep::update);
 
 enum class ShowKind { content, roundResult, roundOpening };
 

@@ -45,8 +45,8 @@ std::optional<FinalStar> starOfTeam(const GameState& state, TeamId team, bool mv
 {
     const Player* player = state.starOf(team);
     if (!player) return std::nullopt;
-    return FinalStar{QString::fromStdString(player->name), player->avatar, state.statsOf(player->id).correct, team,
-                     mvp};
+    return FinalStar{QString::fromStdString(player->name), player->avatar, state.statsOf(player->id).correct,
+                     team, mvp};
 }
 
 } // namespace
@@ -185,7 +185,8 @@ FinalSummaryFrame finalSummaryFrame(const FinalResultData& data, double p)
     f.rays = std::min(1.0, std::max(0.0, p));
     f.rayTurn = p / 40;
     const double w = progressAt(p, 0.55, 0.5);
-    f.winner = CssTf{.scaleX = 0.4 + 0.6 * kSlideCurve(w), .scaleY = 0.4 + 0.6 * kSlideCurve(w),
+    f.winner = CssTf{.scaleX = 0.4 + 0.6 * kSlideCurve(w),
+                     .scaleY = 0.4 + 0.6 * kSlideCurve(w),
                      .opacity = std::min(1.0, kSlideCurve(w))};
     f.cards[0] = riseAt(p, 0.7, 0.6);
     f.cards[1] = riseAt(p, 0.82, 0.6);
@@ -407,8 +408,8 @@ void drawCrown(QPainter& p, double size)
 {
     const double s = size / 100;
     QPolygonF crown;
-    crown << QPointF(-40 * s, 26 * s) << QPointF(-46 * s, -24 * s) << QPointF(-20 * s, 0) << QPointF(0, -36 * s)
-          << QPointF(20 * s, 0) << QPointF(46 * s, -24 * s) << QPointF(40 * s, 26 * s);
+    crown << QPointF(-40 * s, 26 * s) << QPointF(-46 * s, -24 * s) << QPointF(-20 * s, 0)
+          << QPointF(0, -36 * s) << QPointF(20 * s, 0) << QPointF(46 * s, -24 * s) << QPointF(40 * s, 26 * s);
     p.setPen(QPen(QColor(kit::ink), 6 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(QColor(kit::yellow));
     p.drawPolygon(crown);
@@ -449,7 +450,9 @@ void paintSplit(QPainter& p, const QRectF& box, const FinalResultData& data, dou
     const Look& look = lookOf(layout);
     const double x = progressAt(time, 3.1, 0.45);
     const double k = kBannerCurve(x);
-    CssTf tf{.rotation = -6 + k, .scaleX = 0.3 + 0.7 * k, .scaleY = 0.3 + 0.7 * k,
+    CssTf tf{.rotation = -6 + k,
+             .scaleX = 0.3 + 0.7 * k,
+             .scaleY = 0.3 + 0.7 * k,
              .opacity = std::min(1.0, x * 3) * (1 - progressAt(time, 4.6, 0.25))};
     p.save();
     enterCanvas(p, fitCanvas(box, design));
@@ -458,8 +461,8 @@ void paintSplit(QPainter& p, const QRectF& box, const FinalResultData& data, dou
     p.restore();
 }
 
-void paintStarCard(QPainter& p, const Look& look, const FinalResultData& data, const FinalStar& star, double c,
-                   bool leaves, double width)
+void paintStarCard(QPainter& p, const Look& look, const FinalResultData& data, const FinalStar& star,
+                   double c, bool leaves, double width)
 {
     const double slide = 1 - kSlideCurve(progressAt(c, 0, 0.6));
     double x = slide * width; // in from the start side (the right)
@@ -484,8 +487,9 @@ void paintStarCard(QPainter& p, const Look& look, const FinalResultData& data, c
     paintPillPicture(p, title, QPointF(centre.x(), top + 58 * unit), popAt(c, 0.45, 0.5));
 
     CssTf subtitle = riseIn(progressAt(c, 0.35, 0.45), 30 * unit);
-    paintWordPicture(p, fitted(plainWord(starSubtitle(star, data), look.cardSubtitle, QColor(kit::softText)),
-                               card.width() - 40 * unit),
+    paintWordPicture(p,
+                     fitted(plainWord(starSubtitle(star, data), look.cardSubtitle, QColor(kit::softText)),
+                            card.width() - 40 * unit),
                      QPointF(centre.x(), top + 146 * unit), subtitle);
 
     const Avatar face = withFace(star.avatar, star.mvp ? avatarWinFace() : avatarIdleFace());
@@ -493,10 +497,12 @@ void paintStarCard(QPainter& p, const Look& look, const FinalResultData& data, c
     paintSceneAvatar(p, QRectF(centre.x() - side / 2, top + 168 * unit, side, side), face);
 
     const CssTf rest = popAt(c, 1.4, 0.55);
-    paintWordPicture(p, fitted(tvStroked(star.name, QColor(kit::cream), look.cardWord), card.width() - 40 * unit),
-                     QPointF(centre.x(), top + 502 * unit), rest);
-    paintWordPicture(p, fitted(plainWord(correctLabel(star.correct), look.cardLabel, QColor(kit::lime)),
-                               card.width() - 40 * unit),
+    paintWordPicture(
+        p, fitted(tvStroked(star.name, QColor(kit::cream), look.cardWord), card.width() - 40 * unit),
+        QPointF(centre.x(), top + 502 * unit), rest);
+    paintWordPicture(p,
+                     fitted(plainWord(correctLabel(star.correct), look.cardLabel, QColor(kit::lime)),
+                            card.width() - 40 * unit),
                      QPointF(centre.x(), top + 552 * unit), rest);
 
     if (c >= 0.45) {
@@ -524,7 +530,8 @@ void paintStars(QPainter& p, const QRectF& box, const FinalResultData& data, con
     const double turn = (m.firstCard ? *m.firstCard : m.p) / 30;
     paintRays(p, look.card.center(), design.width() * 0.8, turn, 1);
     const double width = design.width();
-    if (m.firstCard && data.firstStar) paintStarCard(p, look, data, *data.firstStar, *m.firstCard, false, width);
+    if (m.firstCard && data.firstStar)
+        paintStarCard(p, look, data, *data.firstStar, *m.firstCard, false, width);
     if (m.phase == FinalPhase::second && data.secondStar)
         paintStarCard(p, look, data, *data.secondStar, m.p, true, width);
     p.restore();
@@ -558,21 +565,25 @@ void paintTeamCard(QPainter& p, const Look& look, const FinalResultData& data, c
     // The players along the bottom, two rows when many.
     const int count = static_cast<int>(team.players.size());
     if (count > 0) {
-        const std::vector<int> rows = count > 5 ? std::vector<int>{(count + 1) / 2, count / 2} : std::vector<int>{count};
+        const std::vector<int> rows =
+            count > 5 ? std::vector<int>{(count + 1) / 2, count / 2} : std::vector<int>{count};
         const double room = rect.width() - 2 * pad;
         const double rowsHeight = wide ? 120 : 82;
         const double avatar =
             std::min({look.cardAvatar, rowsHeight / rows.size() + 6, room / rows.front() * 1.25 / 0.893});
         double bottom = rect.bottom() - (wide ? 14 : 8) - (rows.size() - 1) * (avatar * 0.62);
         int index = 0;
-        const int face = !data.leader ? avatarIdleFace() : *data.leader == team.id ? avatarWinFace() : avatarLoseFace();
+        const int face = !data.leader              ? avatarIdleFace()
+                         : *data.leader == team.id ? avatarWinFace()
+                                                   : avatarLoseFace();
         for (int inRow : rows) {
             const double step = std::min(room / inRow, avatar * 0.95);
             double right = rect.center().x() + step * inRow / 2;
             for (int i = 0; i < inRow; ++i, ++index) {
                 const double cx = right - step / 2;
                 const QRectF box(cx - avatar / 2, bottom - avatar, avatar, avatar);
-                paintSceneAvatar(p, box, withFace(team.players[static_cast<std::size_t>(index)].avatar, face));
+                paintSceneAvatar(p, box,
+                                 withFace(team.players[static_cast<std::size_t>(index)].avatar, face));
                 right -= step;
             }
             bottom += avatar * 0.62;
@@ -593,7 +604,8 @@ void paintStarRow(QPainter& p, const Look& look, const FinalResultData& data, co
     const double pad = wide ? 14 : 10;
     // Right to left: the avatar on the start side, the words beside it.
     const double avatar = rect.height() - 2 * pad + (wide ? 10 : 6);
-    const QRectF face(rect.right() - pad - avatar, rect.bottom() - pad - avatar + (wide ? 4 : 3), avatar, avatar);
+    const QRectF face(rect.right() - pad - avatar, rect.bottom() - pad - avatar + (wide ? 4 : 3), avatar,
+                      avatar);
     paintSceneAvatar(p, face, withFace(star.avatar, star.mvp ? avatarWinFace() : avatarIdleFace()));
     const QRectF words(rect.left() + pad, rect.top() + pad * 0.6, rect.width() - 3 * pad - avatar,
                        rect.height() - 1.2 * pad);
@@ -604,7 +616,8 @@ void paintStarRow(QPainter& p, const Look& look, const FinalResultData& data, co
         paintWordPicture(p, line, QPointF(right - w / 2, centreY));
     };
     const QColor titleColour = star.mvp ? QColor(kit::yellow) : QColor(kit::cream);
-    drawLine(plainWord(starTitle(star, data), look.starTitle, titleColour), words.top() + words.height() * 0.17);
+    drawLine(plainWord(starTitle(star, data), look.starTitle, titleColour),
+             words.top() + words.height() * 0.17);
     InkWord name = tvStroked(star.name, QColor(kit::cream), look.starName);
     drawLine(name, words.top() + words.height() * 0.5);
     drawLine(plainWord(correctLabel(star.correct), look.starLabel, QColor(kit::lime)),
@@ -625,15 +638,16 @@ void paintDone(QPainter& p, const QRectF& box, const FinalResultData& data, doub
     paintRays(p, look.trophy, look.trophySize * 1.5, f.rayTurn, f.rays);
     paintCachedPicture(
         p, QStringLiteral("trophy|%1|%2").arg(trophyColour(data).rgba()).arg(look.trophySize),
-        QSizeF(look.trophySize, look.trophySize), [&](QPainter& q) { drawTrophy(q, look.trophySize, trophyColour(data)); },
-        look.trophy, f.trophy);
+        QSizeF(look.trophySize, look.trophySize),
+        [&](QPainter& q) { drawTrophy(q, look.trophySize, trophyColour(data)); }, look.trophy, f.trophy);
 
-    paintWordPicture(p, plainWord(QStringLiteral("خلصت اللعبة"), look.labelSize, QColor(kit::softText)), look.label,
-                     f.heading);
-    paintWordPicture(p, tvStroked(QStringLiteral("النتيجة النهائية"), QColor(kit::cream), look.titleSize), look.title,
-                     f.heading);
-    paintWordPicture(p, fitted(tvStroked(finalWinnerLine(data), QColor(kit::yellow), look.winnerSize), look.winnerWidth),
-                     look.winner, f.winner);
+    paintWordPicture(p, plainWord(QStringLiteral("خلصت اللعبة"), look.labelSize, QColor(kit::softText)),
+                     look.label, f.heading);
+    paintWordPicture(p, tvStroked(QStringLiteral("النتيجة النهائية"), QColor(kit::cream), look.titleSize),
+                     look.title, f.heading);
+    paintWordPicture(
+        p, fitted(tvStroked(finalWinnerLine(data), QColor(kit::yellow), look.winnerSize), look.winnerWidth),
+        look.winner, f.winner);
 
     const TeamId first = data.leader.value_or(TeamId::team1);
     for (int i = 1; i >= 0; --i) {
@@ -643,9 +657,10 @@ void paintDone(QPainter& p, const QRectF& box, const FinalResultData& data, doub
     if (f.crown.opacity > 0) {
         const QRectF card = finalCardRect(layout, 0).translated(f.cards[0].x, f.cards[0].y);
         const double size = layout == FinalLayout::wide ? 96 : 56;
-        paintCachedPicture(p, QStringLiteral("crown|%1").arg(size), QSizeF(size * 1.2, size * 1.2),
-                           [&](QPainter& q) { drawCrown(q, size); }, card.topRight() + QPointF(-size * 0.4, -size * 0.02),
-                           f.crown);
+        paintCachedPicture(
+            p, QStringLiteral("crown|%1").arg(size), QSizeF(size * 1.2, size * 1.2),
+            [&](QPainter& q) { drawCrown(q, size); }, card.topRight() + QPointF(-size * 0.4, -size * 0.02),
+            f.crown);
     }
     for (int i = 0; i < 2; ++i) {
         const std::optional<FinalStar>& star = i == 0 ? data.firstStar : data.secondStar;
@@ -666,7 +681,8 @@ void paintDone(QPainter& p, const QRectF& box, const FinalResultData& data, doub
 
 } // namespace
 
-void paintFinalResult(QPainter& painter, const QRectF& box, const FinalResultData& data, const FinalMoment& moment)
+void paintFinalResult(QPainter& painter, const QRectF& box, const FinalResultData& data,
+                      const FinalMoment& moment)
 {
     painter.save();
     switch (moment.phase) {
@@ -728,8 +744,8 @@ std::vector<TimedCue> doneCues()
 
 } // namespace
 
-FinalResult::FinalResult(const FinalResultData& result, GameFeedbackScope* feedback, std::function<void()> onAgain,
-                         std::function<void()> onHome, QWidget* parent)
+FinalResult::FinalResult(const FinalResultData& result, GameFeedbackScope* feedback,
+                         std::function<void()> onAgain, std::function<void()> onHome, QWidget* parent)
     : PaintedScene(parent)
     , m_data(result)
     , m_ticker([this](double elapsed) { tick(elapsed); })
@@ -740,12 +756,14 @@ FinalResult::FinalResult(const FinalResultData& result, GameFeedbackScope* feedb
     setObjectName(QStringLiteral("final-result"));
     m_caughtUp = CatchUp::snapping(this);
     if (onAgain) {
-        auto* again = new SummaryButton(QStringLiteral("جولة كمان"), QColor(kit::lime), std::move(onAgain), this);
+        auto* again =
+            new SummaryButton(QStringLiteral("جولة كمان"), QColor(kit::lime), std::move(onAgain), this);
         again->setObjectName(QStringLiteral("final-again"));
         m_again = again;
     }
     if (onHome) {
-        auto* home = new SummaryButton(QStringLiteral("الرئيسية"), QColor(kit::cream), std::move(onHome), this);
+        auto* home =
+            new SummaryButton(QStringLiteral("الرئيسية"), QColor(kit::cream), std::move(onHome), this);
         home->setObjectName(QStringLiteral("final-home"));
         m_home = home;
     }
@@ -787,7 +805,7 @@ void FinalResult::moved()
     }
     const bool buttons = m.phase == FinalPhase::done;
     for (KitPressable* button : {m_again, m_home})
-        if (button && button->isVisible() != buttons) {
+        if (button && button->isHidden() == buttons) {
             button->setVisible(buttons);
             placeButtons();
         }
@@ -819,7 +837,8 @@ void FinalResult::placeButtons()
     const auto place = [&](KitPressable* button, int index) {
         if (!button) return;
         const QRectF design = finalButtonRect(layout, index);
-        button->setGeometry(QRectF(fit.offset + design.topLeft() * fit.scale, design.size() * fit.scale).toRect());
+        button->setGeometry(
+            QRectF(fit.offset + design.topLeft() * fit.scale, design.size() * fit.scale).toRect());
         button->raise();
     };
     place(m_again, 0);

@@ -95,14 +95,14 @@ QSizeF finalDesignSize(FinalLayout layout);
 
 // Where the summary's pieces are at p seconds into it (wide or tall design units).
 struct FinalSummaryFrame {
-    CssTf heading;   // the label and the title
+    CssTf heading; // the label and the title
     CssTf trophy;
     double rays = 0; // the burst's opacity
     double rayTurn = 0;
     CssTf winner;
-    CssTf cards[2];  // the leader's team first (team 1 on a level score)
+    CssTf cards[2]; // the leader's team first (team 1 on a level score)
     CssTf crown;
-    CssTf stars[2];  // the first star's row, the second's
+    CssTf stars[2]; // the first star's row, the second's
     double confetti = -1;
 };
 FinalSummaryFrame finalSummaryFrame(const FinalResultData& data, double p);
@@ -111,15 +111,17 @@ QRectF finalCardRect(FinalLayout layout, int index);
 QRectF finalStarRowRect(FinalLayout layout, int index);
 QRectF finalButtonRect(FinalLayout layout, int index); // 0: play again, 1: home
 
-void paintFinalResult(QPainter& painter, const QRectF& box, const FinalResultData& data, const FinalMoment& moment);
+void paintFinalResult(QPainter& painter, const QRectF& box, const FinalResultData& data,
+                      const FinalMoment& moment);
 
 // The scene on screen with its own clock and cues; the buttons show in the summary when their actions
 // are given (the host's phone).
 class FinalResult : public PaintedScene {
     Q_OBJECT
 public:
-    FinalResult(const FinalResultData& result, GameFeedbackScope* feedback, std::function<void()> onAgain = {},
-                std::function<void()> onHome = {}, QWidget* parent = nullptr);
+    FinalResult(const FinalResultData& result, GameFeedbackScope* feedback,
+                std::function<void()> onAgain = {}, std::function<void()> onHome = {},
+                QWidget* parent = nullptr);
     ~FinalResult() override;
 
     void setData(const FinalResultData& result);

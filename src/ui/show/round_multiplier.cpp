@@ -27,18 +27,18 @@ constexpr double kReelSeconds = 1.5;
 // The geometry of each layout on its design canvas.
 struct Geometry {
     QRectF window;
-    double frame = 0;       // the width of the bulb frame around the window's inside
-    double radius = 0;      // the window's corners
-    double border = 0;      // ink around the window
-    double bulb = 0;        // bulb radius
-    double glyphSize = 0;   // the reel's font size
+    double frame = 0;     // the width of the bulb frame around the window's inside
+    double radius = 0;    // the window's corners
+    double border = 0;    // ink around the window
+    double bulb = 0;      // bulb radius
+    double glyphSize = 0; // the reel's font size
     double glyphOutline = 0;
-    double pitch = 0;       // from one reel number to the next
+    double pitch = 0; // from one reel number to the next
     QPointF roundPill;
     double roundPillSize = 0;
     QPointF levelText;
     double levelSize = 0;
-    double levelWidth = 0;  // the level's words shrink to this width
+    double levelWidth = 0; // the level's words shrink to this width
     double rayRadius = 0;
     QPointF rayCentre;
 };
@@ -198,7 +198,8 @@ void drawWindowBody(QPainter& p, const Geometry& g, int phase)
                       g.radius * 0.6, g.radius * 0.6);
     const QRectF inside = outer.adjusted(g.frame, g.frame, -g.frame, -g.frame);
     p.setBrush(QColor(kit::ink));
-    p.drawRoundedRect(inside.adjusted(-g.border, -g.border, g.border, g.border), g.radius * 0.4, g.radius * 0.4);
+    p.drawRoundedRect(inside.adjusted(-g.border, -g.border, g.border, g.border), g.radius * 0.4,
+                      g.radius * 0.4);
 
     // Bulbs along the middle of the frame, evenly spaced round the rectangle.
     const double inset = (g.frame + g.border) / 2;
@@ -240,7 +241,8 @@ void paintWindow(QPainter& p, const Geometry& g, SceneLayout layout, const Multi
     const int phase = static_cast<int>(std::floor(t * 5)) % 2;
     const QString bodyKey = QStringLiteral("mult-window|%1|%2").arg(static_cast<int>(layout)).arg(phase);
     const QSizeF bodySize = g.window.size() + QSizeF(g.border * 4, g.border * 4);
-    paintCachedPicture(p, bodyKey, bodySize, [&](QPainter& q) { drawWindowBody(q, g, phase); }, centre);
+    paintCachedPicture(
+        p, bodyKey, bodySize, [&](QPainter& q) { drawWindowBody(q, g, phase); }, centre);
 
     const QRectF inside = g.window.adjusted(g.frame, g.frame, -g.frame, -g.frame);
     p.save();
@@ -273,7 +275,8 @@ void paintWindow(QPainter& p, const Geometry& g, SceneLayout layout, const Multi
         const QPointF at(centre.x(), centre.y() + offset * g.pitch);
         const QString text = reelGlyph(reel[static_cast<std::size_t>(i)]);
         if (i == last && f.landed) {
-            const QString key = QStringLiteral("mult-landed|%1|%2|%3").arg(text).arg(level.colour.rgba()).arg(g.glyphSize);
+            const QString key =
+                QStringLiteral("mult-landed|%1|%2|%3").arg(text).arg(level.colour.rgba()).arg(g.glyphSize);
             const QFont font = kitFont(FontRole::display, g.glyphSize, 800);
             const TextOutline& outline = textOutline(text, font);
             const double ring = g.glyphOutline * 1.1;
@@ -348,8 +351,9 @@ void paintTelevision(QPainter& p, const QRectF& box, double t, const RoundMultip
         p.translate(f.window.x, f.window.y);
         p.setOpacity(f.window.opacity);
         paintWindow(p, g, SceneLayout::television, f, t, inputs, level);
-        paintPillPicture(p, TvPill(tr(QStringLiteral("الجولة {0}"), {inputs.round}), QColor(kit::cream), g.roundPillSize),
-                         g.roundPill);
+        paintPillPicture(
+            p, TvPill(tr(QStringLiteral("الجولة {0}"), {inputs.round}), QColor(kit::cream), g.roundPillSize),
+            g.roundPill);
         p.restore();
     }
 
@@ -395,14 +399,16 @@ void paintPortrait(QPainter& p, const QRectF& box, double t, const RoundMultipli
         for (int i = 0; i < rays; ++i) {
             const double a = 2 * std::numbers::pi * (f.rayTurn + static_cast<double>(i) / rays);
             const double b = a + std::numbers::pi / rays;
-            const QPointF poly[3] = {g.rayCentre, g.rayCentre + QPointF(std::cos(a), std::sin(a)) * g.rayRadius,
+            const QPointF poly[3] = {g.rayCentre,
+                                     g.rayCentre + QPointF(std::cos(a), std::sin(a)) * g.rayRadius,
                                      g.rayCentre + QPointF(std::cos(b), std::sin(b)) * g.rayRadius};
             p.drawPolygon(poly, 3);
         }
     }
 
-    paintPillPicture(p, TvPill(tr(QStringLiteral("الجولة {0}"), {inputs.round}), QColor(kit::cream), g.roundPillSize),
-                     g.roundPill, f.roundPill);
+    paintPillPicture(
+        p, TvPill(tr(QStringLiteral("الجولة {0}"), {inputs.round}), QColor(kit::cream), g.roundPillSize),
+        g.roundPill, f.roundPill);
 
     if (f.window.opacity > 0) {
         p.save();
@@ -454,9 +460,10 @@ void RoundMultiplier::setInputs(const RoundMultiplierInputs& inputs, std::functi
     if (!m_cues || inputs != m_inputs)
         m_cues = std::make_unique<TimedCues>(m_feedback, roundMultiplierCues(inputs.multiplier));
     m_inputs = inputs;
-    setScene(QString::number(inputs.round), kRoundMultiplierSeconds,
-             [inputs](QPainter& p, const QRectF& box, double t) { paintRoundMultiplier(p, box, t, inputs); },
-             std::move(onDone));
+    setScene(
+        QString::number(inputs.round), kRoundMultiplierSeconds,
+        [inputs](QPainter& p, const QRectF& box, double t) { paintRoundMultiplier(p, box, t, inputs); },
+        std::move(onDone));
     m_cues->update("multiplier-" + std::to_string(m_inputs.round), t());
 }
 

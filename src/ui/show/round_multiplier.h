@@ -32,22 +32,22 @@ QString reelGlyph(int number);
 
 // Where everything of the reveal is at time t. Transforms are in design pixels of the layout's canvas.
 struct MultiplierFrame {
-    CssTf window;      // the lit window (its drop or pop); television: with the round pill riding on it
-    CssTf contents;    // the reel inside the window
-    double reel = 0;   // the strip's position in glyphs: 0 shows the first number, the last index rests
+    CssTf window;         // the lit window (its drop or pop); television: with the round pill riding on it
+    CssTf contents;       // the reel inside the window
+    double reel = 0;      // the strip's position in glyphs: 0 shows the first number, the last index rests
     double reelSpeed = 0; // glyphs per second, for the blur of a fast spin
     bool landed = false;  // the last number is drawn in the level's colour
     CssTf landedGlyph;    // its punch
     CssOffset shake;
-    double flash = 0;           // cream over everything
-    double confetti = -1;       // seconds since the burst began; negative before it
-    CssTf roundPill;            // phones: its own drop; television: relative to the window
+    double flash = 0;     // cream over everything
+    double confetti = -1; // seconds since the burst began; negative before it
+    CssTf roundPill;      // phones: its own drop; television: relative to the window
     CssTf levelText;
-    CssTf presenters[2];        // television: left and right figure, y in heights of the figure
-    bool cheering = false;      // the presenters' excited faces
-    double rayTurn = 0;         // turns of the ray backdrop
+    CssTf presenters[2];   // television: left and right figure, y in heights of the figure
+    bool cheering = false; // the presenters' excited faces
+    double rayTurn = 0;    // turns of the ray backdrop
     double rayOpacity = 1;
-    double opacity = 1;         // the whole scene (phones fade in and out)
+    double opacity = 1; // the whole scene (phones fade in and out)
 };
 MultiplierFrame multiplierFrame(double t, SceneLayout layout);
 
@@ -55,7 +55,8 @@ MultiplierFrame multiplierFrame(double t, SceneLayout layout);
 QRectF multiplierWindowRect(SceneLayout layout);
 
 // Paints the reveal at t in the box, in the layout the box's shape calls for.
-void paintRoundMultiplier(QPainter& painter, const QRectF& box, double t, const RoundMultiplierInputs& inputs);
+void paintRoundMultiplier(QPainter& painter, const QRectF& box, double t,
+                          const RoundMultiplierInputs& inputs);
 
 // The reveal as a scene of 5.2 s, restarting for a new round number, with its cues.
 class RoundMultiplier : public ShowScene {

@@ -38,7 +38,7 @@ std::size_t slot(TeamId team)
 struct Geometry {
     QRectF players[2]; // the region each team's players stand in
     double rowGap = 0;
-    double nameGap = 0;  // from an avatar's feet to its name's centre
+    double nameGap = 0; // from an avatar's feet to its name's centre
     double nameSize = 0;
     double maxAvatar[2] = {0, 0}; // tallest avatar with one row, with two
     QPointF badge;
@@ -144,7 +144,8 @@ std::vector<ResultSlot> resultSlots(TeamId team, int count, SceneLayout layout)
     const int widest = rows.front();
     const double slotWidth = region.width() / widest;
     const double aspect = 200.0 / 224.0; // the full picture's shape
-    const double rowRoom = (region.height() - g.rowGap * (static_cast<double>(rows.size()) - 1)) / rows.size();
+    const double rowRoom =
+        (region.height() - g.rowGap * (static_cast<double>(rows.size()) - 1)) / rows.size();
     const double nameRoom = g.nameGap + g.nameSize;
     const double tallest = g.maxAvatar[rows.size() > 1 ? 1 : 0];
     // The pictures have room around their cards, so neighbours may overlap a little.
@@ -192,7 +193,8 @@ int resultCountSteps(double t)
 int resultScoreShown(const ResultTeam& team, double t)
 {
     const int k = resultCountSteps(t);
-    return team.scoreBefore + static_cast<int>(std::lround(static_cast<double>(team.gained) * k / kCountSteps));
+    return team.scoreBefore
+           + static_cast<int>(std::lround(static_cast<double>(team.gained) * k / kCountSteps));
 }
 
 double resultLoserFade(double t)
@@ -209,10 +211,26 @@ ColorMatrix resultFadeMatrix(double fade)
     const double r = 0.213;
     const double g = 0.715;
     const double bl = 0.072;
-    return {(r + (1 - r) * s) * b, (g - g * s) * b,        (bl - bl * s) * b,       0, 0,
-            (r - r * s) * b,       (g + (1 - g) * s) * b,  (bl - bl * s) * b,       0, 0,
-            (r - r * s) * b,       (g - g * s) * b,        (bl + (1 - bl) * s) * b, 0, 0,
-            0,                     0,                      0,                       1, 0};
+    return {(r + (1 - r) * s) * b,
+            (g - g * s) * b,
+            (bl - bl * s) * b,
+            0,
+            0,
+            (r - r * s) * b,
+            (g + (1 - g) * s) * b,
+            (bl - bl * s) * b,
+            0,
+            0,
+            (r - r * s) * b,
+            (g - g * s) * b,
+            (bl + (1 - bl) * s) * b,
+            0,
+            0,
+            0,
+            0,
+            0,
+            1,
+            0};
 }
 
 std::optional<QString> resultBanner(const RoundResultData& data)
@@ -253,7 +271,8 @@ ResultFrame resultFrame(double t, const RoundResultData& data, SceneLayout layou
         const ResultTeam& side = data.team(team);
         const int count = static_cast<int>(side.players.size());
         ResultMood mood = ResultMood::plain;
-        if (celebrating && t >= kReactAt) mood = *celebrating == team ? ResultMood::cheering : ResultMood::sagging;
+        if (celebrating && t >= kReactAt)
+            mood = *celebrating == team ? ResultMood::cheering : ResultMood::sagging;
         f.mood[i] = mood;
         const double jump = geometry(layout).jump;
         for (int p = 0; p < count; ++p) {
@@ -383,7 +402,8 @@ void paintScore(QPainter& p, const Geometry& g, TeamId team, const ResultTeam& s
             q.drawRoundedRect(box.translated(-border * 1.4, border * 1.4), radius, radius);
             q.drawRoundedRect(box, radius, radius);
             q.setBrush(side.colour);
-            q.drawRoundedRect(box.adjusted(border, border, -border, -border), radius - border, radius - border);
+            q.drawRoundedRect(box.adjusted(border, border, -border, -border), radius - border,
+                              radius - border);
             q.setBrush(fill);
             q.drawRoundedRect(box.adjusted(border * 2.2, border * 2.2, -border * 2.2, -border * 2.2),
                               radius - border * 2, radius - border * 2);
@@ -392,8 +412,9 @@ void paintScore(QPainter& p, const Geometry& g, TeamId team, const ResultTeam& s
     CssTf number = f.score[i];
     number.scaleX *= f.bump[i];
     number.scaleY *= f.bump[i];
-    paintWordPicture(p, tvStroked(QString::fromStdString(ar(resultScoreShown(side, t))), QColor(kit::cream), g.scoreSize),
-                     anchor + QPointF(0, g.scoreSize * 0.06), number);
+    paintWordPicture(
+        p, tvStroked(QString::fromStdString(ar(resultScoreShown(side, t))), QColor(kit::cream), g.scoreSize),
+        anchor + QPointF(0, g.scoreSize * 0.06), number);
 
     if (f.plus[i].opacity > 0) {
         const QString text = QStringLiteral("+") + QString::fromStdString(ar(side.gained));
@@ -414,9 +435,9 @@ void paintPlayers(QPainter& p, const Geometry& g, TeamId team, const ResultTeam&
     const std::size_t i = slot(team);
     const std::vector<ResultSlot> places = resultSlots(team, static_cast<int>(side.players.size()), layout);
     const QPointF shift = halfOffset(team, layout, f.halfAway[i]);
-    const int face = f.mood[i] == ResultMood::cheering ? avatarWinFace()
+    const int face = f.mood[i] == ResultMood::cheering  ? avatarWinFace()
                      : f.mood[i] == ResultMood::sagging ? avatarLoseFace()
-                                                         : -1;
+                                                        : -1;
     for (std::size_t k = 0; k < places.size(); ++k) {
         const CssTf& tf = f.players[i][k];
         if (tf.opacity <= 0) continue;
@@ -487,7 +508,8 @@ void paintRoundResult(QPainter& painter, const QRectF& box, double t, const Roun
             painter.restore();
         }
 
-        for (TeamId team : {TeamId::team2, TeamId::team1}) paintPlayers(painter, g, team, data.team(team), layout, f);
+        for (TeamId team : {TeamId::team2, TeamId::team1})
+            paintPlayers(painter, g, team, data.team(team), layout, f);
         for (TeamId team : {TeamId::team2, TeamId::team1})
             paintScore(painter, g, team, data.team(team), layout, t, f);
         if (f.badge.opacity > 0) paintBadge(painter, g, data, f.badge);
@@ -587,7 +609,8 @@ void RoundResult::placeContinue()
 {
     const QSize hint = m_continue->sizeHint();
     const int buttonWidth = std::min(width() - 36, std::max(hint.width(), 220));
-    m_continue->setGeometry((width() - buttonWidth) / 2, height() - hint.height() - 18, buttonWidth, hint.height());
+    m_continue->setGeometry((width() - buttonWidth) / 2, height() - hint.height() - 18, buttonWidth,
+                            hint.height());
     m_continue->raise();
 }
 

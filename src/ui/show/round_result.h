@@ -53,9 +53,9 @@ struct ResultFrame {
     std::vector<CssTf> players[2]; // per team, in slot order
     ResultMood mood[2] = {ResultMood::plain, ResultMood::plain};
     CssTf score[2];
-    CssTf plus[2];  // the "+points" pill of a team that gained points
+    CssTf plus[2];           // the "+points" pill of a team that gained points
     double bump[2] = {1, 1}; // the score's scale as it counts
-    CssTf banner;   // the television's round winner pill
+    CssTf banner;            // the television's round winner pill
     double loserFade = 0;
     double opacity = 1;
 };

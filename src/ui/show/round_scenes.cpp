@@ -42,7 +42,8 @@ MultiplierLevel multiplierLevel(int multiplier, bool lastRound)
     if (multiplier <= 1) return {QColor(kit::lime), QStringLiteral("نقاط عادية")};
     if (multiplier == 2) return {QColor(kit::teal), QStringLiteral("النقاط دبل!")};
     if (multiplier == 3) {
-        const QString text = lastRound ? QStringLiteral("النقاط ×{0} — آخر فرصة!") : QStringLiteral("النقاط ×{0}!");
+        const QString text =
+            lastRound ? QStringLiteral("النقاط ×{0} — آخر فرصة!") : QStringLiteral("النقاط ×{0}!");
         return {QColor(kit::pink), tr(text, {multiplier})};
     }
     return {QColor(kit::yellow), tr(QStringLiteral("النقاط ×{0}!"), {multiplier})};
@@ -78,9 +79,11 @@ std::vector<TimedCue> roundResultCues(const RoundResultData& data)
         for (int i = 0; i < size; ++i) cues.push_back({resultPopTime(id, i, size), Cue::characterPop});
     }
     cues.push_back({1.0, Cue::middleBlock});
-    if (data.winner && (data.team1.gained > 0 || data.team2.gained > 0)) cues.push_back({2.3625, Cue::pointsUp});
+    if (data.winner && (data.team1.gained > 0 || data.team2.gained > 0))
+        cues.push_back({2.3625, Cue::pointsUp});
     cues.push_back({4.75, Cue::whoosh});
-    std::stable_sort(cues.begin(), cues.end(), [](const TimedCue& a, const TimedCue& b) { return a.at < b.at; });
+    std::stable_sort(cues.begin(), cues.end(),
+                     [](const TimedCue& a, const TimedCue& b) { return a.at < b.at; });
     return cues;
 }
 

@@ -15,8 +15,8 @@
 
 namespace zilofa {
 
-RoundOpening::RoundOpening(const OpeningInputs& inputs, GameFeedbackScope* feedback, std::function<void()> onDone,
-                           QWidget* parent)
+RoundOpening::RoundOpening(const OpeningInputs& inputs, GameFeedbackScope* feedback,
+                           std::function<void()> onDone, QWidget* parent)
     : QWidget(parent)
     , m_inputs(inputs)
     , m_feedback(feedback)
@@ -37,7 +37,8 @@ void RoundOpening::setInputs(const OpeningInputs& inputs)
         return;
     }
     if (m_stage == 0 && m_multiplier)
-        m_multiplier->setInputs({inputs.round, inputs.multiplier, inputs.lastRound}, [this] { enterStage(1); });
+        m_multiplier->setInputs({inputs.round, inputs.multiplier, inputs.lastRound},
+                                [this] { enterStage(1); });
     if (m_stage == 1 && m_versus && versusHasContent(inputs))
         m_versus->setInputs({inputs.name1, inputs.avatar1, inputs.name2, inputs.avatar2, inputs.restartNote},
                             [this] { complete(); });
@@ -60,7 +61,8 @@ void RoundOpening::enterStage(int stage)
             m_multiplier->setGeometry(rect());
             m_multiplier->show();
         }
-        m_multiplier->setInputs({m_inputs.round, m_inputs.multiplier, m_inputs.lastRound}, [this] { enterStage(1); });
+        m_multiplier->setInputs({m_inputs.round, m_inputs.multiplier, m_inputs.lastRound},
+                                [this] { enterStage(1); });
         return;
     }
     retire(m_multiplier);
@@ -78,8 +80,9 @@ void RoundOpening::enterStage(int stage)
         m_versus->setGeometry(rect());
         m_versus->show();
     }
-    m_versus->setInputs({m_inputs.name1, m_inputs.avatar1, m_inputs.name2, m_inputs.avatar2, m_inputs.restartNote},
-                        [this] { complete(); });
+    m_versus->setInputs(
+        {m_inputs.name1, m_inputs.avatar1, m_inputs.name2, m_inputs.avatar2, m_inputs.restartNote},
+        [this] { complete(); });
 }
 
 void RoundOpening::complete()
@@ -204,16 +207,18 @@ void RoundTransitions::rebuild()
         dropScene();
         if (choice.kind == ShowKind::roundResult) {
             auto* result = new RoundResult(m_options.feedback, this);
-            result->setData(*m_memory.result, m_memory.resultEnded, [this] { resultDone(); }, label,
-                            continueAction());
+            result->setData(
+                *m_memory.result, m_memory.resultEnded, [this] { resultDone(); }, label, continueAction());
             m_scene = result;
         } else if (choice.kind == ShowKind::roundOpening) {
             const OpeningKey key{state->currentQuestionIndex, state->faceOffRestarts};
-            m_scene = new RoundOpening(*choice.opening, m_options.feedback, [this, key] { openingDone(key); }, this);
+            m_scene = new RoundOpening(
+                *choice.opening, m_options.feedback, [this, key] { openingDone(key); }, this);
         }
         m_sceneKey = choice.key;
     } else if (auto* result = qobject_cast<RoundResult*>(m_scene)) {
-        result->setData(*m_memory.result, m_memory.resultEnded, [this] { resultDone(); }, label, continueAction());
+        result->setData(
+            *m_memory.result, m_memory.resultEnded, [this] { resultDone(); }, label, continueAction());
     } else if (auto* opening = qobject_cast<RoundOpening*>(m_scene)) {
         opening->setInputs(*choice.opening);
     }

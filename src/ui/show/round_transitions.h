@@ -63,9 +63,9 @@ class RoundTransitions : public QWidget {
     Q_OBJECT
 public:
     struct Options {
-        std::function<void()> onContinue;        // the host's "next round" on a held result
+        std::function<void()> onContinue = {};   // the host's "next round" on a held result
         QWidget* phoneOverlay = nullptr;         // taken over as a child
-        std::function<void(bool)> onScenes;      // whether a scene is playing
+        std::function<void(bool)> onScenes = {}; // whether a scene is playing
         GameFeedbackScope* feedback = nullptr;   // the scenes' sounds; none plays without
     };
 

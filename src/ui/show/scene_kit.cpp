@@ -29,7 +29,8 @@ CanvasFit fitCanvas(const QRectF& box, const QSizeF& design)
     if (design.isEmpty() || box.isEmpty()) return {1, box.topLeft()};
     const double scale = std::min(box.width() / design.width(), box.height() / design.height());
     const QSizeF used = design * scale;
-    return {scale, box.topLeft() + QPointF((box.width() - used.width()) / 2, (box.height() - used.height()) / 2)};
+    return {scale,
+            box.topLeft() + QPointF((box.width() - used.width()) / 2, (box.height() - used.height()) / 2)};
 }
 
 void enterCanvas(QPainter& painter, const CanvasFit& fit)
@@ -138,7 +139,8 @@ void drawPicture(QPainter& painter, const Picture& picture, double resolution, c
     painter.save();
     tf.apply(painter, centre);
     const QRectF target(centre + picture.topLeft, QSizeF(picture.image.size()) / resolution);
-    if (tf.withOpacity(1) != CssTf{.x = tf.x, .y = tf.y}) painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (tf.withOpacity(1) != CssTf{.x = tf.x, .y = tf.y})
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, picture.image);
     painter.restore();
 }

@@ -69,7 +69,8 @@ void paintSceneAvatar(QPainter& painter, const QRectF& box, Avatar avatar, const
 // per key and resolution by `draw`, which paints it centred on (0, 0) within `logicalSize` (design
 // units), and is kept in a small shared cache.
 void paintCachedPicture(QPainter& painter, const QString& key, const QSizeF& logicalSize,
-                        const std::function<void(QPainter&)>& draw, const QPointF& centre, const CssTf& tf = {});
+                        const std::function<void(QPainter&)>& draw, const QPointF& centre,
+                        const CssTf& tf = {});
 
 // Draws an ink word centred on a point through a transform about that point, from a picture made once
 // at the painter's resolution. Slams and pops pass through scales that would otherwise each fill the

@@ -9,12 +9,10 @@ namespace zilofa::scene_samples {
 namespace {
 
 const std::array<QString, 16> kNames{
-    QStringLiteral("الشيف"),  QStringLiteral("الدكتور"),  QStringLiteral("القبطان"),
-    QStringLiteral("المهرّج"), QStringLiteral("الممرّضة"), QStringLiteral("الحاوي"),
-    QStringLiteral("الشريف"), QStringLiteral("النجّار"), QStringLiteral("الخبّاز"),
-    QStringLiteral("الجنرال"), QStringLiteral("القرصان"), QStringLiteral("المصوّر"),
-    QStringLiteral("الطيّار"), QStringLiteral("البحّار"), QStringLiteral("المزارع"),
-    QStringLiteral("الحكَم")};
+    QStringLiteral("الشيف"),   QStringLiteral("الدكتور"), QStringLiteral("القبطان"), QStringLiteral("المهرّج"),
+    QStringLiteral("الممرّضة"), QStringLiteral("الحاوي"),  QStringLiteral("الشريف"),  QStringLiteral("النجّار"),
+    QStringLiteral("الخبّاز"),  QStringLiteral("الجنرال"), QStringLiteral("القرصان"), QStringLiteral("المصوّر"),
+    QStringLiteral("الطيّار"),  QStringLiteral("البحّار"),  QStringLiteral("المزارع"), QStringLiteral("الحكَم")};
 
 // Fourteen characters, the longest a player's name may be, and a few nearly as long.
 const std::array<QString, 4> kLongNames{QStringLiteral("بيبكي من الضحك"), QStringLiteral("الحارس الملكي"),
@@ -36,10 +34,13 @@ ResultTeam team(TeamId id, bool longName, std::vector<ResultPlayer> members, int
 
 QString teamName(TeamId id, bool longName)
 {
-    if (!longName) return id == TeamId::team1 ? QStringLiteral("الفريق الأخضر") : QStringLiteral("الفريق الأزرق");
+    if (!longName)
+        return id == TeamId::team1 ? QStringLiteral("الفريق الأخضر") : QStringLiteral("الفريق الأزرق");
     // Eighteen characters each, the longest a team's name may be.
-    if (id == TeamId::team1) return QStringLiteral("فريق {0}").replace(QStringLiteral("{0}"), QStringLiteral("الحارس الملكي"));
-    return QStringLiteral("الفريق الأخضر").section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + QStringLiteral("عامل البناء");
+    if (id == TeamId::team1)
+        return QStringLiteral("فريق {0}").replace(QStringLiteral("{0}"), QStringLiteral("الحارس الملكي"));
+    return QStringLiteral("الفريق الأخضر").section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ')
+           + QStringLiteral("عامل البناء");
 }
 
 std::vector<ResultPlayer> players(int count, int seed, bool longNames)

@@ -23,8 +23,8 @@ void registerSceneShots(ShotRegistry& registry)
         RoundMultiplierInputs inputs;
     };
     const MultiplierCase multipliers[] = {
-        {"scene-multiplier-x1", {1, 1, false}},      {"scene-multiplier-x2", {3, 2, false}},
-        {"scene-multiplier-x3", {5, 3, false}},      {"scene-multiplier-x3-last", {6, 3, true}},
+        {"scene-multiplier-x1", {1, 1, false}}, {"scene-multiplier-x2", {3, 2, false}},
+        {"scene-multiplier-x3", {5, 3, false}}, {"scene-multiplier-x3-last", {6, 3, true}},
         {"scene-multiplier-x5", {8, 5, false}},
     };
     for (const MultiplierCase& c : multipliers) {
@@ -55,13 +55,14 @@ void registerSceneShots(ShotRegistry& registry)
     };
     for (const VersusCase& c : clashes) {
         const VersusInputs inputs = versus(c.sample);
-        registry.add(QString::fromLatin1(c.name),
-                     {QStringLiteral("Versus clash, %1, t in 0..3.65").arg(QLatin1String(c.description)) + kLayouts,
-                      {1920, 1080},
-                      {},
-                      [inputs](QPainter& p, QSizeF size, double t) {
-                          paintVersusClash(p, QRectF(QPointF(0, 0), size), t, inputs);
-                      }});
+        registry.add(
+            QString::fromLatin1(c.name),
+            {QStringLiteral("Versus clash, %1, t in 0..3.65").arg(QLatin1String(c.description)) + kLayouts,
+             {1920, 1080},
+             {},
+             [inputs](QPainter& p, QSizeF size, double t) {
+                 paintVersusClash(p, QRectF(QPointF(0, 0), size), t, inputs);
+             }});
     }
 
     struct ResultCase {
@@ -103,15 +104,16 @@ void registerSceneShots(ShotRegistry& registry)
     };
     for (const FinalCase& c : finals) {
         const FinalResultData data = finalResult(c.sample);
-        registry.add(QString::fromLatin1(c.name),
-                     {QStringLiteral("Final result, %1: split 0..5.75, then each star 4.2 s, then the summary")
-                              .arg(QLatin1String(c.description))
-                          + kLayouts,
-                      {1920, 1080},
-                      {},
-                      [data](QPainter& p, QSizeF size, double t) {
-                          paintFinalResult(p, QRectF(QPointF(0, 0), size), data, finalMomentAt(data, t));
-                      }});
+        registry.add(
+            QString::fromLatin1(c.name),
+            {QStringLiteral("Final result, %1: split 0..5.75, then each star 4.2 s, then the summary")
+                     .arg(QLatin1String(c.description))
+                 + kLayouts,
+             {1920, 1080},
+             {},
+             [data](QPainter& p, QSizeF size, double t) {
+                 paintFinalResult(p, QRectF(QPointF(0, 0), size), data, finalMomentAt(data, t));
+             }});
     }
 }
 

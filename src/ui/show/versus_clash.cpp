@@ -109,7 +109,8 @@ VersusFrame versusFrame(double t, SceneLayout layout, bool hasNote)
     const Geometry& g = geometry(layout);
     VersusFrame f;
     const double away = halfAway(t);
-    const double reach = layout == SceneLayout::television ? kTvDesign.width() : kPortraitDesign.height() * 0.62;
+    const double reach =
+        layout == SceneLayout::television ? kTvDesign.width() : kPortraitDesign.height() * 0.62;
     // Team 1 comes from the right (television) or the bottom (phones), team 2 from the other side.
     f.panelShift[0] = away * reach;
     f.panelShift[1] = -away * reach;
@@ -204,16 +205,15 @@ void paintBadge(QPainter& p, const Geometry& g, const VersusFrame& f)
     f.badge.apply(p, g.badge);
     const double r = g.burst / 2;
     // The burst is drawn once and turned; the word on it stays upright with the badge.
-    paintCachedPicture(
-        p, QStringLiteral("versus-burst|%1").arg(g.burst), QSizeF(g.burst + 8, g.burst + 8),
-        [r](QPainter& q) {
-            q.setPen(QPen(QColor(kit::ink), std::max(3.0, r * 0.03)));
-            BurstPainter burst;
-            burst.paint(q, QPointF(0, 0), r, 0);
-            q.setBrush(Qt::NoBrush);
-            q.drawEllipse(QPointF(0, 0), r, r);
-        },
-        g.badge, {.rotation = 360 * f.badgeTurn});
+    paintCachedPicture(p, QStringLiteral("versus-burst|%1").arg(g.burst), QSizeF(g.burst + 8, g.burst + 8),
+                       [r](QPainter& q) {
+                           q.setPen(QPen(QColor(kit::ink), std::max(3.0, r * 0.03)));
+                           BurstPainter burst;
+                           burst.paint(q, QPointF(0, 0), r, 0);
+                           q.setBrush(Qt::NoBrush);
+                           q.drawEllipse(QPointF(0, 0), r, r);
+                       },
+                       g.badge, {.rotation = 360 * f.badgeTurn});
     paintWordPicture(p, tvStroked(QStringLiteral("ضد"), QColor(kit::pink), g.word),
                      g.badge + QPointF(0, 0.06 * g.burst));
     p.restore();
@@ -270,7 +270,9 @@ void paintVersusClash(QPainter& painter, const QRectF& box, double t, const Vers
 
 QString VersusClash::identityOf(const VersusInputs& inputs)
 {
-    const auto avatar = [](Avatar a) { return QStringLiteral("%1.%2.%3").arg(a.color).arg(a.expression).arg(a.outfit); };
+    const auto avatar = [](Avatar a) {
+        return QStringLiteral("%1.%2.%3").arg(a.color).arg(a.expression).arg(a.outfit);
+    };
     return inputs.name1 + QChar(0x1F) + avatar(inputs.avatar1) + QChar(0x1F) + inputs.name2 + QChar(0x1F)
            + avatar(inputs.avatar2);
 }
@@ -286,9 +288,10 @@ VersusClash::VersusClash(GameFeedbackScope* feedback, QWidget* parent)
 void VersusClash::setInputs(const VersusInputs& inputs, std::function<void()> onDone)
 {
     m_inputs = inputs;
-    setScene(identityOf(inputs), kVersusClashSeconds,
-             [inputs](QPainter& p, const QRectF& box, double t) { paintVersusClash(p, box, t, inputs); },
-             std::move(onDone));
+    setScene(
+        identityOf(inputs), kVersusClashSeconds,
+        [inputs](QPainter& p, const QRectF& box, double t) { paintVersusClash(p, box, t, inputs); },
+        std::move(onDone));
     m_cues.update(identityOf(m_inputs).toStdString(), t());
 }
 

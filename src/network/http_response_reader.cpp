@@ -7,8 +7,11 @@ namespace zilofa {
 namespace {
 
 // Status line and headers of a room probe answer are a few hundred bytes; a peer sending more than
-// this before its body is not one of our hosts.
+// this before its body is not one of our hosts. The limit counts the head with its blank line, and a
+// chunk's size line with its line end, whether they arrive whole or in pieces: the answer must not
+// depend on how the network cut it.
 constexpr std::size_t maxHeadBytes = 8 * 1024;
+constexpr std::size_t maxChunkLineBytes = 64;
 
 std::string_view trimAscii(std::string_view text)
 {
@@ -85,9 +88,10 @@ void HttpResponseReader::readHead()
 {
     const auto end = m_pending.find("\r\n\r\n");
     if (end == std::string::npos) {
-        if (m_pending.size() > maxHeadBytes) reject();
+        if (m_pending.size() >= maxHeadBytes) reject();
         return;
     }
+    if (end + 4 > maxHeadBytes) return reject();
     const std::string head = m_pending.substr(0, end);
     m_pending.erase(0, end + 4);
 
@@ -162,9 +166,10 @@ void HttpResponseReader::readBody()
             if (m_chunkStep == ChunkStep::size) {
                 const auto end = m_pending.find("\r\n");
                 if (end == std::string::npos) {
-                    if (m_pending.size() > 64) reject();
+                    if (m_pending.size() >= maxChunkLineBytes) reject();
                     return;
                 }
+                if (end + 2 > maxChunkLineBytes) return reject();
                 std::string_view line = std::string_view(m_pending).substr(0, end);
                 line = trimAscii(line.substr(0, line.find(';')));
                 if (!parseHex(line, m_maxBody, m_remaining)) return reject();

@@ -16,6 +16,7 @@
 //   abuse_bench            the full run (about a minute)
 //   abuse_bench --quick    fewer abusers, same kinds
 //   abuse_bench --calm     the same game and phones with no abuser, to compare
+//   abuse_bench --only K   one kind alone: idle, heads, flood, nonreaders, oversized or malformed
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -499,6 +500,7 @@ int runHonest(int argc, char** argv, Pipe fromHost, Pipe toHost)
     std::mt19937 random(7);
     std::vector<std::unique_ptr<Phone>> phones;
     Timer pinging;
+    int nextPing = 0;
     int buzzes = 0;
     LoopLag lag;
     Figures lags[3];
@@ -547,11 +549,11 @@ int runHonest(int argc, char** argv, Pipe fromHost, Pipe toHost)
             phones.push_back(std::move(phone));
         }
         // Besides the client's own clock pings: one ping from every phone every 200 ms, staggered.
-        int next = 0;
-        pinging = scheduler.every(200 / 16, [&, next]() mutable {
+        // (The scheduler calls a copy of its callback, so the turn lives outside it.)
+        pinging = scheduler.every(200 / 16, [&] {
             for (int k = 0; k < honestPlayers / 16; ++k) {
-                phones[static_cast<std::size_t>(next)]->client->send(ClockPing{scheduler.now()});
-                next = (next + 1) % honestPlayers;
+                phones[static_cast<std::size_t>(nextPing)]->client->send(ClockPing{scheduler.now()});
+                nextPing = (nextPing + 1) % honestPlayers;
             }
         });
     };
@@ -965,9 +967,20 @@ int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     Sizes sizes;
+    const std::string only = argc > 2 && std::strcmp(argv[1], "--only") == 0 ? argv[2] : "";
     if (argc > 1 && std::strcmp(argv[1], "--calm") == 0) {
         // The same game with nobody abusing it: the figures to compare with.
         sizes = Sizes{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    } else if (!only.empty()) {
+        // One kind of abuse alone, at full size.
+        const Sizes full;
+        sizes = Sizes{0, 0, 0, 0, 0, 0, 0, 0, 0};
+        if (only == "idle") sizes.idle = full.idle, sizes.idleAttempts = full.idleAttempts;
+        if (only == "heads") sizes.slowHeads = full.slowHeads;
+        if (only == "flood") sizes.pingFlooders = full.pingFlooders, sizes.floodPings = full.floodPings;
+        if (only == "nonreaders") sizes.nonReaders = full.nonReaders, sizes.nonReaderPings = full.nonReaderPings;
+        if (only == "oversized") sizes.oversized = full.oversized;
+        if (only == "malformed") sizes.malformedRounds = full.malformedRounds;
     } else if (argc > 1 && std::strcmp(argv[1], "--quick") == 0) {
         sizes.idle = 80;
         sizes.idleAttempts = 600;

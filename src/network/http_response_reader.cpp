@@ -86,8 +86,11 @@ void HttpResponseReader::reject()
 
 void HttpResponseReader::readHead()
 {
-    const auto end = m_pending.find("\r\n\r\n");
+    // Only what arrived since the last look (with the three bytes before it) can complete the blank
+    // line, so a head that trickles in byte by byte is not searched again from its start each time.
+    const auto end = m_pending.find("\r\n\r\n", m_headSearched > 3 ? m_headSearched - 3 : 0);
     if (end == std::string::npos) {
+        m_headSearched = m_pending.size();
         if (m_pending.size() >= maxHeadBytes) reject();
         return;
     }

@@ -59,7 +59,7 @@ constexpr int honestPlayers = 64;
 constexpr int runLimitMs = 240'000;
 
 struct Sizes {
-    int idle = 200;          // idle connections held open (reopened when the host closes one)
+    int idle = 70;           // idle connections held open (each reopened 20 ms after the host closes it)
     int idleAttempts = 3000; // idle connections opened in all
     int slowHeads = 60;      // requests whose head trickles in
     int pingFlooders = 4;    // WebSocket clients flooding pings and reading the pongs
@@ -270,6 +270,7 @@ int runHost(int argc, char** argv, Pipe toHonest, Pipe toAbusers, Pipe fromHones
     std::vector<std::string> phoneLines;
     std::vector<std::string> abuserLines;
     bool honestDone = false;
+    bool settling = false;
     bool honestSettled = false;
     bool abusersDone = false;
     bool started = false;
@@ -331,9 +332,13 @@ int runHost(int argc, char** argv, Pipe toHonest, Pipe toAbusers, Pipe fromHones
             return;
         }
         if (over) {
-            if (!settled && honestDone && abusersDone) {
-                settled = usageNow();
-                app.quit();
+            if (!settling && honestDone && abusersDone) {
+                // The other processes end a moment after their last line; their sockets close with them.
+                settling = true;
+                QTimer::singleShot(3000, [&] {
+                    settled = usageNow();
+                    app.quit();
+                });
             }
             return;
         }
@@ -398,7 +403,7 @@ int runHost(int argc, char** argv, Pipe toHonest, Pipe toAbusers, Pipe fromHones
     printUsage("hosting, nobody joined", idle, nullptr);
     printUsage("64 phones joined, quiet", joined, &idle);
     printUsage("game over, under abuse", gameOver, &joined);
-    if (settled) printUsage("abusers gone", *settled, &gameOver);
+    if (settled) printUsage("3 s after the abusers left", *settled, &gameOver);
 
     // Every phone keeps its seat, its team and its score: what the host holds is what it had when the
     // game started, the player is still connected, and the phone's own last state agrees.
@@ -770,8 +775,12 @@ private:
 
     void onClosed(Raw&, Tally& tally)
     {
-        // An idle attacker opens a new connection for each one closed, up to its budget.
-        if (&tally == &m_idle && m_running && m_idle.opened < m_sizes.idleAttempts) openIdle();
+        // An idle attacker opens a new connection for each one closed, up to its budget: just above the
+        // server's cap of unfinished requests, it keeps the table full.
+        if (&tally == &m_idle && m_running && m_idle.opened < m_sizes.idleAttempts)
+            QTimer::singleShot(20, [this] {
+                if (m_running) openIdle();
+            });
     }
 
     void openIdle()
@@ -982,7 +991,7 @@ int main(int argc, char** argv)
         if (only == "oversized") sizes.oversized = full.oversized;
         if (only == "malformed") sizes.malformedRounds = full.malformedRounds;
     } else if (argc > 1 && std::strcmp(argv[1], "--quick") == 0) {
-        sizes.idle = 80;
+        sizes.idle = 70;
         sizes.idleAttempts = 600;
         sizes.slowHeads = 20;
         sizes.pingFlooders = 2;
@@ -995,15 +1004,21 @@ int main(int argc, char** argv)
     if (honest == 0) std::_Exit(runHonest(argc, argv, toHonest, fromHonest));
     const pid_t abusers = ::fork();
     if (abusers == 0) std::_Exit(runAbusers(argc, argv, toAbusers, fromAbusers, sizes));
-    const int result = runHost(argc, argv, toHonest, toAbusers, fromHonest, fromAbusers);
-    for (const pid_t child : {honest, abusers}) {
+    int result = runHost(argc, argv, toHonest, toAbusers, fromHonest, fromAbusers);
+    for (const auto& [child, name] : {std::pair{honest, "phones"}, std::pair{abusers, "abusers"}}) {
         int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == 0) {
-            ::sleep(1);
-            if (::waitpid(child, &status, WNOHANG) == 0) {
-                ::kill(child, SIGKILL);
-                ::waitpid(child, &status, 0);
-            }
+        pid_t done = 0;
+        for (int waited = 0; (done = ::waitpid(child, &status, WNOHANG)) == 0 && waited < 50; ++waited)
+            ::usleep(100'000);
+        if (done == 0) {
+            std::printf("the %s' process did not end; killed\n", name);
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            result = 1;
+        } else if (WIFSIGNALED(status) || WEXITSTATUS(status) != 0) {
+            std::printf("the %s' process failed: %s %d\n", name, WIFSIGNALED(status) ? "signal" : "exit status",
+                        WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+            result = 1;
         }
     }
     return result;

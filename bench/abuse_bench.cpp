@@ -1002,8 +1002,14 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     const pid_t honest = ::fork();
     if (honest == 0) std::_Exit(runHonest(argc, argv, toHonest, fromHonest));
-    const pid_t abusers = ::fork();
+    const pid_t abusers = honest < 0 ? -1 : ::fork();
     if (abusers == 0) std::_Exit(runAbusers(argc, argv, toAbusers, fromAbusers, sizes));
+    if (honest < 0 || abusers < 0) {
+        // Never let a failed fork reach kill(): kill(-1, …) would signal every process we may.
+        std::perror("fork");
+        if (honest > 0) ::kill(honest, SIGKILL);
+        return 2;
+    }
     int result = runHost(argc, argv, toHonest, toAbusers, fromHonest, fromAbusers);
     for (const auto& [child, name] : {std::pair{honest, "phones"}, std::pair{abusers, "abusers"}}) {
         int status = 0;

@@ -251,6 +251,11 @@ int main(int argc, char** argv)
         const std::uint32_t from = *std::max_element(held, held + storeCount) + 1;
         std::fflush(stdout);
         const pid_t writer = ::fork();
+        if (writer < 0) {
+            // Never let a failed fork reach kill(): kill(-1, …) would signal every process we may.
+            std::perror("fork");
+            return 2;
+        }
         if (writer == 0) {
             ::close(fds[0]);
             runWriter(dir, from, fds[1]);

@@ -1,6 +1,7 @@
 #include "game/models.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 
 #include "core/json.h"
@@ -363,7 +364,8 @@ const Player* GameState::podiumPlayer(TeamId team) const
     const auto members = playersOf(team);
     const int n = static_cast<int>(members.size());
     if (n == 0) return nullptr;
-    int nominal = ((faceOffSeat - 1) % n + n) % n;
+    // Wider than int: a state read from the network may carry any seat, down to the int's lowest.
+    int nominal = static_cast<int>(((std::int64_t{faceOffSeat} - 1) % n + n) % n);
     for (int i = 0; i < n; ++i)
         if (members[static_cast<std::size_t>(i)]->seat == faceOffSeat) nominal = i;
     for (int step = 0; step < n; ++step) {
@@ -421,9 +423,11 @@ const Player* GameState::starOf(TeamId team) const
     for (const Player* p : playersOf(team)) {
         const PlayerStats s = statsOf(p->id);
         if (s.correct < 1) continue;
+        // Fewer wrong answers and the lower seat are better: those two sides of the comparison are
+        // swapped rather than negated, which would overflow at the int's lowest value.
         const bool better = !best
-                            || std::tuple(s.correct, s.points, -s.wrong, -p->seat) > std::tuple(
-                                   bestStats.correct, bestStats.points, -bestStats.wrong, -best->seat);
+                            || std::tuple(s.correct, s.points, bestStats.wrong, best->seat) > std::tuple(
+                                   bestStats.correct, bestStats.points, s.wrong, p->seat);
         if (better) best = p, bestStats = s;
     }
     return best;

@@ -16,6 +16,7 @@
 
 #include "avatar/avatar_shots.h"
 #include "core/manual_scheduler.h"
+#include "ui/components/component_shots.h"
 #include "ui/motion/frame_ticker.h"
 #include "ui/shot_registry.h"
 #include "ui/theme.h"
@@ -40,7 +41,9 @@ void registerAll(ShotRegistry& registry)
     // Each area adds its shots here.
     registerKitShots(registry);
     registerMotionShots(registry);
+    registerSceneShots(registry);
     registerAvatarShots(registry);
+    registerComponentShots(registry);
 }
 
 } // namespace

@@ -55,10 +55,14 @@ void HostController::subscribe()
 void HostController::handleEvent(const ClientEvent& event)
 {
     if (m_disposed) return;
-    if (const auto* received = std::get_if<ClientMessageReceived>(&event))
+    if (const auto* connected = std::get_if<ClientConnected>(&event)) {
+        heardFrom(connected->clientId);
+    } else if (const auto* received = std::get_if<ClientMessageReceived>(&event)) {
+        heardFrom(received->clientId);
         handleClientMessage(received->clientId, received->message);
-    else if (const auto* gone = std::get_if<ClientDisconnected>(&event))
+    } else if (const auto* gone = std::get_if<ClientDisconnected>(&event)) {
         clientDisconnected(gone->clientId);
+    }
 }
 
 void HostController::handleClientMessage(const std::string& clientId, const ClientMessage& message)
@@ -74,11 +78,12 @@ void HostController::handleClientMessage(const std::string& clientId, const Clie
         // An id remembered from another room (an earlier session of this host) names nobody here.
         const bool otherRoom = join->room && *join->room != m_roomToken;
         addPlayer(clientId, join->playerName, join->teamId, otherRoom ? std::nullopt : join->playerId,
-                  join->avatar);
+                  join->secret, join->avatar);
     } else if (const auto* change = std::get_if<ChangeTeamMessage>(&message)) {
         if (!player || m_running) return;
         applyAndBroadcast(PlayerMoved{*player, change->teamId});
-        m_transport.send(clientId, Assigned{*player, change->teamId, m_roomToken});
+        m_transport.send(clientId,
+                         Assigned{*player, change->teamId, m_roomToken, m_roster.secretOf(*player)});
     } else if (const auto* press = std::get_if<BuzzMessage>(&message)) {
         if (player) buzz(*player, press->hostAt);
     } else if (const auto* teamPress = std::get_if<TeamBuzzMessage>(&message)) {
@@ -106,6 +111,7 @@ void HostController::handleClientMessage(const std::string& clientId, const Clie
 
 void HostController::clientDisconnected(const std::string& clientId)
 {
+    m_lastHeard.erase(clientId);
     m_pacer.forget(clientId);
     if (m_roster.isDisplay(clientId)) {
         m_roster.dropDisplay();
@@ -123,12 +129,12 @@ void HostController::reject(const std::string& clientId, std::string_view reason
 
 void HostController::addPlayer(const std::string& clientId, const std::string& givenName,
                                std::optional<TeamId> requestedTeam, std::optional<std::string> requestedId,
-                               Avatar avatar)
+                               const std::optional<std::string>& secret, Avatar avatar)
 {
     const std::string name = sanitizePlayerName(givenName);
     const GameState& s = state();
 
-    const std::optional<std::string> id = m_roster.seatFor(s, clientId, name, requestedId);
+    const std::optional<std::string> id = m_roster.seatFor(s, clientId, name, requestedId, secret);
     if (!id && m_running) {
         reject(clientId, rejection::gameStarted);
         return;
@@ -148,7 +154,7 @@ void HostController::addPlayer(const std::string& clientId, const std::string& g
 
     if (const auto older = m_roster.bind(clientId, playerId)) reject(*older, rejection::playingElsewhere);
 
-    m_transport.send(clientId, Assigned{playerId, team, m_roomToken});
+    m_transport.send(clientId, Assigned{playerId, team, m_roomToken, m_roster.secretOf(playerId)});
     applyAndBroadcast(PlayerJoined{playerId, name, team, avatar});
     sendSnapshot(clientId);
 }
@@ -193,11 +199,22 @@ bool HostController::isLocalPlayerId(const std::string& playerId)
 
 // ---- applying and sending -------------------------------------------------------------------------
 
-GameState HostController::forPlayers(const GameState& s) const
+GameState HostController::forPlayers(const GameState& s)
 {
     GameState masked = s.maskedForPlayers();
     masked.bigScreen = m_mode == SessionMode::bigScreen;
+    // Every copy of the program carries the same sealed banks, so a bank id would let a modified
+    // phone look up the answers of the current and every coming round. Clients get ids of their own
+    // for this game's questions instead; nothing they send back names a question.
+    for (Question& q : masked.questions) q.id = publicIdOf(q.id);
     return masked;
+}
+
+const std::string& HostController::publicIdOf(const std::string& bankId)
+{
+    auto& id = m_publicIds[bankId];
+    if (id.empty()) id = "g-" + secureRandomHex(16);
+    return id;
 }
 
 void HostController::sendSnapshot(const std::string& clientId)
@@ -252,6 +269,7 @@ void HostController::rebuildWithPlayers()
     for (const Player& p : state().players)
         if (p.connected) kept.push_back(p);
     m_engine.setState(m_newGame());
+    m_publicIds.clear();
     for (const Player& p : kept) m_engine.apply(PlayerJoined{p.id, p.name, p.teamId, p.avatar});
     reseatByPodium();
     // Players dropped with the old game have no seat to come back to.
@@ -375,6 +393,9 @@ void HostController::resetSession()
     m_pacer.forgetNeeds();
     m_running = false;
     m_roster.clear();
+    m_publicIds.clear();
+    m_lastHeard.clear();
+    m_silenceWatch.cancel();
     m_roomToken = newRoomToken();
     m_mode = SessionMode::phones;
     m_transport.stop();
@@ -396,6 +417,7 @@ void HostController::dispose()
     m_disposed = true;
     stopClock();
     clearPending();
+    m_silenceWatch.cancel();
     m_events.reset();
     m_transport.stop();
     m_advertiser.stop();
@@ -408,7 +430,7 @@ void HostController::movePlayer(const std::string& playerId, TeamId team)
     if (m_running) return;
     applyAndBroadcast(PlayerMoved{playerId, team});
     if (const auto client = m_roster.clientOf(playerId))
-        m_transport.send(*client, Assigned{playerId, team, m_roomToken});
+        m_transport.send(*client, Assigned{playerId, team, m_roomToken, m_roster.secretOf(playerId)});
 }
 
 void HostController::kickPlayer(const std::string& playerId)

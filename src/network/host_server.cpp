@@ -7,6 +7,7 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <set>
@@ -68,6 +69,8 @@ struct NetworkHostTransport::Impl {
     struct Client {
         QWebSocket* socket = nullptr;
         bool closing = false; // we asked it to close: nothing more goes in or out
+        double allowance = 0; // frames it may still send now
+        std::chrono::steady_clock::time_point refilled = std::chrono::steady_clock::now();
     };
 
     Impl(NetworkHostTransport& owner, Announcement announcement, int port, const std::string& address,
@@ -213,9 +216,11 @@ struct NetworkHostTransport::Impl {
         socket->setMaxAllowedIncomingFrameSize(maxInputBytes);
         socket->setMaxAllowedIncomingMessageSize(maxInputBytes);
         const std::string id = newClientId();
-        m_clients[id] = Client{socket};
+        m_clients[id] = Client{socket, false, m_limits.messageBurst};
         QObject::connect(socket, &QWebSocket::textMessageReceived, &m_context,
                          [this, id](const QString& text) { deliver(id, text); });
+        QObject::connect(socket, &QWebSocket::binaryMessageReceived, &m_context,
+                         [this, id](const QByteArray&) { withinAllowance(id); });
         // Queued: a send that finds the peer gone reports it from inside send() or broadcast(), and
         // the host must not hear of it (and send again) while the client list is being walked.
         QObject::connect(
@@ -244,10 +249,28 @@ struct NetworkHostTransport::Impl {
         return id;
     }
 
-    void deliver(const std::string& id, const QString& text)
+    // Charges one frame to the client; a client past its allowance is dropped at once, so the rest of
+    // a flood already read costs no more than this check each.
+    bool withinAllowance(const std::string& id)
     {
         const auto it = m_clients.find(id);
-        if (it == m_clients.end() || it->second.closing) return;
+        if (it == m_clients.end() || it->second.closing) return false;
+        Client& client = it->second;
+        const auto now = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(now - client.refilled).count();
+        client.refilled = now;
+        client.allowance = std::min(m_limits.messageBurst, client.allowance + seconds * m_limits.messagesPerSecond);
+        if (client.allowance < 1) {
+            dropSlowReader(id);
+            return false;
+        }
+        client.allowance -= 1;
+        return true;
+    }
+
+    void deliver(const std::string& id, const QString& text)
+    {
+        if (!withinAllowance(id)) return;
         // Frames that are not one client message are dropped; the connection stays.
         if (auto message = parseClientMessage(text.toStdString()))
             m_owner.emitEvent(ClientMessageReceived{id, std::move(*message)});
@@ -303,6 +326,7 @@ struct NetworkHostTransport::Impl {
     }
     bool write(Client& client, const QString& text) { return write(client, text, m_limits.maxUnsentBytes); }
 
+    // For a client that stopped reading or floods us.
     void dropSlowReader(const std::string& id)
     {
         const auto it = m_clients.find(id);

@@ -6,8 +6,8 @@
 #include <string>
 #include <variant>
 
+#include "core/json.h"
 #include "core/time.h"
-#include "game/models.h"
 #include "network/host_transport.h"
 
 namespace zilofa {
@@ -25,6 +25,11 @@ struct HostServerLimits {
     std::size_t rememberedIds = 4096;
     // After the system refuses an accept (no descriptors left), accepting pauses this long.
     Millis acceptPause = 1000;
+    // Frames a client may send: a burst, then so many a second. A phone sends a ping every 5 s (ten
+    // quick ones as it joins) and a press or a choice now and then; one that sends far more would keep
+    // the loop from every other client, so it is dropped.
+    double messageBurst = 200;
+    double messagesPerSecond = 50;
 };
 
 // The host's game server: one TCP port serving WebSocket clients at "/" and the room probe

@@ -7,8 +7,11 @@ namespace zilofa {
 namespace {
 
 // Status line and headers of a room probe answer are a few hundred bytes; a peer sending more than
-// this before its body is not one of our hosts.
+// this before its body is not one of our hosts. The limit counts the head with its blank line, and a
+// chunk's size line with its line end, whether they arrive whole or in pieces: the answer must not
+// depend on how the network cut it.
 constexpr std::size_t maxHeadBytes = 8 * 1024;
+constexpr std::size_t maxChunkLineBytes = 64;
 
 std::string_view trimAscii(std::string_view text)
 {
@@ -83,11 +86,15 @@ void HttpResponseReader::reject()
 
 void HttpResponseReader::readHead()
 {
-    const auto end = m_pending.find("\r\n\r\n");
+    // Only what arrived since the last look (with the three bytes before it) can complete the blank
+    // line, so a head that trickles in byte by byte is not searched again from its start each time.
+    const auto end = m_pending.find("\r\n\r\n", m_headSearched > 3 ? m_headSearched - 3 : 0);
     if (end == std::string::npos) {
-        if (m_pending.size() > maxHeadBytes) reject();
+        m_headSearched = m_pending.size();
+        if (m_pending.size() >= maxHeadBytes) reject();
         return;
     }
+    if (end + 4 > maxHeadBytes) return reject();
     const std::string head = m_pending.substr(0, end);
     m_pending.erase(0, end + 4);
 
@@ -162,9 +169,10 @@ void HttpResponseReader::readBody()
             if (m_chunkStep == ChunkStep::size) {
                 const auto end = m_pending.find("\r\n");
                 if (end == std::string::npos) {
-                    if (m_pending.size() > 64) reject();
+                    if (m_pending.size() >= maxChunkLineBytes) reject();
                     return;
                 }
+                if (end + 2 > maxChunkLineBytes) return reject();
                 std::string_view line = std::string_view(m_pending).substr(0, end);
                 line = trimAscii(line.substr(0, line.find(';')));
                 if (!parseHex(line, m_maxBody, m_remaining)) return reject();

@@ -39,6 +39,7 @@ private:
     std::size_t m_maxBody;
     State m_state = State::readingHead;
     std::string m_pending; // received bytes not consumed yet
+    std::size_t m_headSearched = 0; // of m_pending, while the head is incomplete
     int m_status = 0;
     Framing m_framing = Framing::close;
     std::size_t m_remaining = 0; // of the body (length framing) or of the current chunk

@@ -65,6 +65,8 @@ struct ConnectOptions {
     std::optional<std::string> playerId;
     ClientRole role = ClientRole::player;
     std::optional<TeamId> teamId;
+    // The seat's secret the host gave with this player id, to take the seat back.
+    std::optional<std::string> secret;
 
     ConnectOptions withAvatar(Avatar value) const { return changed(&ConnectOptions::avatar, value); }
     ConnectOptions withPlayerId(std::optional<std::string> value) const
@@ -75,6 +77,10 @@ struct ConnectOptions {
     ConnectOptions withTeamId(std::optional<TeamId> value) const
     {
         return changed(&ConnectOptions::teamId, value);
+    }
+    ConnectOptions withSecret(std::optional<std::string> value) const
+    {
+        return changed(&ConnectOptions::secret, std::move(value));
     }
 
 private:
@@ -134,16 +140,18 @@ public:
     void leave();
 
     // The snapshot to show now; changes only when a queued change comes due.
-    Listenable<std::optional<GameState>>& state() { return m_state; }
+    const Listenable<std::optional<GameState>>& state() const { return m_state; }
     // The latest snapshot received; changes on arrival.
-    Listenable<std::optional<GameState>>& liveState() { return m_liveState; }
-    Listenable<ConnectionStatus>& status() { return m_status; }
-    Listenable<std::optional<std::string>>& playerId() { return m_playerId; }
-    Listenable<std::optional<TeamId>>& teamId() { return m_teamId; }
+    const Listenable<std::optional<GameState>>& liveState() const { return m_liveState; }
+    const Listenable<ConnectionStatus>& status() const { return m_status; }
+    const Listenable<std::optional<std::string>>& playerId() const { return m_playerId; }
+    const Listenable<std::optional<TeamId>>& teamId() const { return m_teamId; }
     // The last reason the host gave for turning us away.
-    Listenable<std::optional<std::string>>& rejection() { return m_rejection; }
+    const Listenable<std::optional<std::string>>& rejection() const { return m_rejection; }
+    // The secret of the seat the host assigned, kept with the room to come back to it.
+    const std::optional<std::string>& seatSecret() const { return m_secret; }
     // Rises once per connection, when its first snapshot is shown.
-    Listenable<int>& catchUps() { return m_catchUps; }
+    const Listenable<int>& catchUps() const { return m_catchUps; }
 
     // The host's clock minus our wall clock as it reads now: a press on our clock at x happened at
     // x + offset on the host's. None until the first pong. Clock sync runs on the connection's steady
@@ -186,6 +194,7 @@ private:
     Listenable<std::optional<std::string>> m_rejection;
     Listenable<int> m_catchUps{0};
 
+    std::optional<std::string> m_secret;
     std::optional<std::string> m_address;
     std::optional<int> m_port;
     std::optional<std::string> m_name;

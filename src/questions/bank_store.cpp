@@ -78,12 +78,24 @@ std::optional<std::string> BankStore::readBankText() const
 std::optional<Json> BankStore::metaFor(const std::string& text) const
 {
     auto meta = readMeta();
-    // The meta names the text it was written with. A crash between writing a new bank and its meta
-    // leaves the old meta beside the new text: then the meta describes another bank and is ignored.
-    if (meta && meta->contains("textHash")
-        && (!(*meta)["textHash"].is_string() || (*meta)["textHash"].get<std::string>() != bankHash(text)))
-        return std::nullopt;
-    return meta;
+    if (!meta) return std::nullopt;
+    // The meta names the text it was written with (a meta from before it did describes whatever text
+    // it sits beside). While a new bank is being written, the meta also keeps the entry of the bank it
+    // replaces, so that whichever of the two texts a crash leaves is described by its own entry. A meta
+    // that describes neither is ignored rather than lend another bank's name and hash.
+    const std::string hash = bankHash(text);
+    const auto describes = [&](const Json& entry) {
+        if (!entry.contains("textHash")) return true;
+        return entry["textHash"].is_string() && entry["textHash"].get<std::string>() == hash;
+    };
+    if (describes(*meta)) {
+        meta->erase("previous");
+        return meta;
+    }
+    if (const auto previous = meta->find("previous");
+        previous != meta->end() && previous->is_object() && previous->contains("textHash") && describes(*previous))
+        return *previous;
+    return std::nullopt;
 }
 
 std::optional<ImportedBank> BankStore::importedBank() const
@@ -139,11 +151,17 @@ BankResult BankStore::restoreBank(const std::string& text, const std::string& na
                   {"count", success->questions.size()},
                   {"hash", hash},
                   {"textHash", bankHash(text)}};
-        // The bank goes first. A crash between the two writes leaves the previous meta beside the new
-        // text; its textHash no longer matches, so readers ignore it (the hash falls back to the text's
-        // own) rather than describe the new bank with the old one's name and hash.
-        writeFileAtomically(m_directory / bankFile, text);
+        // The meta goes first, keeping the entry of the bank it replaces: a crash between the two
+        // writes leaves the old text beside a meta that still describes it, and after the second the
+        // new text is described. Either way the bank reads back whole, name and hash with it.
+        if (const auto oldText = readBankText()) {
+            if (auto old = metaFor(*oldText)) {
+                (*old)["textHash"] = bankHash(*oldText);
+                meta["previous"] = std::move(*old);
+            }
+        }
         writeFileAtomically(m_directory / metaFile, meta.dump());
+        writeFileAtomically(m_directory / bankFile, text);
     }
     return result;
 }

@@ -34,8 +34,10 @@ private:
     std::map<QString, Shot> m_shots;
 };
 
-// The shots of the kit and of the motion toolkit.
+// The shots of the kit, of the motion toolkit and of the scenes.
 void registerKitShots(ShotRegistry& registry);
 void registerMotionShots(ShotRegistry& registry);
+// The show's scenes at their key moments, in both layouts.
+void registerSceneShots(ShotRegistry& registry);
 
 } // namespace zilofa

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "game/models.h"
@@ -164,6 +166,9 @@ TEST(GameStateDerived, PodiumPlayer)
         {"walk wraps around", 3, {"p3"}, "p1"},
         {"two away", 2, {"p2", "p3"}, "p1"},
         {"whole team away keeps the nominal", 2, {"p1", "p2", "p3"}, "p2"},
+        // A state from the network may carry any seat; the ends of the int wrap like any other.
+        {"lowest int seat", std::numeric_limits<int>::min(), {}, "p1"},
+        {"highest int seat", std::numeric_limits<int>::max(), {}, "p1"},
     };
     for (const auto& c : cases) {
         GameState s = base;
@@ -238,6 +243,7 @@ TEST(GameStateDerived, StarOfATeam)
         {"then fewer wrong", {{"a2", {40, 2, 1}}, {"a3", {40, 2, 0}}}, "a3"},
         {"then the lower seat", {{"a3", {40, 2, 1}}, {"a2", {40, 2, 1}}}, "a2"},
         {"wrong answers alone never make a star", {{"a1", {0, 0, 4}}, {"a3", {10, 1, 0}}}, "a3"},
+        {"fewer wrong at the int's end", {{"a2", {40, 2, 0}}, {"a3", {40, 2, std::numeric_limits<int>::min()}}}, "a3"},
     };
     for (const auto& c : cases) {
         s.stats = c.stats;

@@ -101,11 +101,19 @@ TEST(HttpResponseReader, RejectsOtherStatusesLongBodiesAndBrokenAnswers)
         {"not http", "SSH-2.0-OpenSSH\r\n\r\n", false},
         {"garbage status", "HTTP/1.1 OK\r\n\r\n", false},
         {"endless head", "HTTP/1.1 200 OK\r\n" + std::string(9000, 'h'), false},
+        // Too long even when it arrives whole: how the network cuts an answer decides nothing.
+        {"head over 8 KiB, then a body",
+         head("200 OK", "X-Pad: " + std::string(9000, 'h') + "\r\nContent-Length: 4\r\n") + "abcd", false},
+        {"chunk size line over 64 bytes",
+         head("200 OK", "Transfer-Encoding: chunked\r\n") + std::string(70, '0') + "4\r\nabcd\r\n0\r\n\r\n",
+         false},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = read(c.answer, 3, c.closeAfter);
-        EXPECT_EQ(outcome.state, State::rejected) << c.name;
-        EXPECT_TRUE(outcome.body.empty()) << c.name;
+        for (std::size_t piece : {std::size_t{3}, c.answer.size()}) {
+            const Outcome outcome = read(c.answer, piece, c.closeAfter);
+            EXPECT_EQ(outcome.state, State::rejected) << c.name << " in pieces of " << piece;
+            EXPECT_TRUE(outcome.body.empty()) << c.name << " in pieces of " << piece;
+        }
     }
 }
 

@@ -371,7 +371,9 @@ protected:
                                         .maxClients = 2,
                                         .maxUnsentBytes = 256 * 1024,
                                         .rememberedIds = 8,
-                                        .acceptPause = 100};
+                                        .acceptPause = 100,
+                                        .messageBurst = 20,
+                                        .messagesPerSecond = 10};
     NetworkHostTransport host{{}, 0, "127.0.0.1", limits};
     std::vector<ClientEvent> events;
     Subscription watch = host.events().listen([this](const ClientEvent& e) { events.push_back(e); });
@@ -439,6 +441,43 @@ TEST_F(LimitedServerTest, AClientThatStopsReadingIsDroppedNotBufferedWithoutEnd)
             return std::holds_alternative<ClientDisconnected>(e);
         });
     }));
+}
+
+TEST_F(LimitedServerTest, AClientThatFloodsIsDroppedAndTheOthersKeepTheirTurn)
+{
+    const QString url = QString("ws://127.0.0.1:%1/").arg(host.port());
+    QWebSocket steady;
+    QWebSocket flooder;
+    steady.open(QUrl(url));
+    flooder.open(QUrl(url));
+    ASSERT_TRUE(spinUntil([&] { return host.clientCount() == 2; }));
+    const std::string steadyId = std::get<ClientConnected>(events[0]).clientId;
+    const std::string flooderId = std::get<ClientConnected>(events[1]).clientId;
+    const auto received = [&](const std::string& id) {
+        return std::count_if(events.begin(), events.end(), [&](const ClientEvent& e) {
+            const auto* m = std::get_if<ClientMessageReceived>(&e);
+            return m && m->clientId == id;
+        });
+    };
+
+    // A whole burst's worth in one go is still a client's right; ten times it is a flood.
+    for (int i = 0; i < 10 * static_cast<int>(limits.messageBurst); ++i)
+        flooder.sendTextMessage(QString(R"({"type":"ping","t":%1})").arg(i));
+    flooder.flush();
+    for (int i = 0; i < 5; ++i) {
+        steady.sendTextMessage(QString(R"({"type":"ping","t":%1})").arg(i));
+        spinFor(50);
+    }
+    ASSERT_TRUE(spinUntil([&] { return flooder.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(spinUntil([&] {
+        return std::any_of(events.begin(), events.end(), [&](const ClientEvent& e) {
+            const auto* gone = std::get_if<ClientDisconnected>(&e);
+            return gone && gone->clientId == flooderId;
+        });
+    }));
+    EXPECT_LE(received(flooderId), limits.messageBurst + 1) << "nothing of the flood after its allowance";
+    EXPECT_EQ(received(steadyId), 5);
+    EXPECT_EQ(steady.state(), QAbstractSocket::ConnectedState);
 }
 
 TEST(HostServerIds, IdsStayUniqueWhileOnlyRecentOnesAreRemembered)

@@ -245,6 +245,38 @@ TEST_F(BankStoreTest, WriteFailuresReachTheCaller)
     EXPECT_THROW(blocked.clearReadQuestions(), fs::filesystem_error);
 }
 
+TEST_F(BankStoreTest, ACrashBetweenTheNewMetaAndItsBankLeavesTheOldBankWhole)
+{
+    store.restoreBank(goodBank, "old", "old-hash");
+    const std::string newBank =
+        R"([{"text":"جديد","answers":[{"text":"a","points":9},{"text":"b","points":4}]}])";
+    ASSERT_TRUE(std::holds_alternative<BankSuccess>(store.restoreBank(newBank, "new", "new-hash")));
+    const auto described = [&](const std::string& text, const char* name, const char* hash, int count) {
+        const auto bank = store.importedBank();
+        ASSERT_TRUE(bank.has_value());
+        EXPECT_EQ(bank->text, text);
+        EXPECT_EQ(bank->name, name);
+        EXPECT_EQ(bank->hash, hash);
+        EXPECT_EQ(store.bankName(), name);
+        EXPECT_EQ(store.bankQuestionCount(), count);
+    };
+    described(newBank, "new", "new-hash", 1);
+
+    // The meta reached the disk; the process died before the new text did.
+    write(BankStore::bankFile, goodBank);
+    described(goodBank, "old", "old-hash", 2);
+
+    // The next import replaces both, and its meta keeps only the bank it replaces.
+    const std::string third = goodBank + "\n";
+    store.restoreBank(third, "third", "third-hash");
+    write(BankStore::bankFile, newBank);
+    EXPECT_EQ(store.importedBank()->name, "أسئلتي") << "an entry two imports old is gone";
+    write(BankStore::bankFile, goodBank);
+    described(goodBank, "old", "old-hash", 2);
+    write(BankStore::bankFile, third);
+    described(third, "third", "third-hash", 2);
+}
+
 TEST_F(BankStoreTest, ACrashBetweenTheBankAndItsMetaNeverPairsTheNewTextWithTheOldMeta)
 {
     store.restoreBank(goodBank, "old", "old-hash");

@@ -41,6 +41,7 @@ void registerAll(ShotRegistry& registry)
     // Each area adds its shots here.
     registerKitShots(registry);
     registerMotionShots(registry);
+    registerSceneShots(registry);
     registerAvatarShots(registry);
     registerComponentShots(registry);
 }

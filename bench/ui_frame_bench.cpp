@@ -3,6 +3,10 @@
 // Frames are painted the way the television's scenes paint them, through paintOnOneThread (the
 // hand-over included); the figures of painting on the calling thread, with Qt's split fills, follow
 // for comparison. Prints the median and the 99th percentile of the whole frame, then of each layer.
+// Then the busiest board and lobby pages of the phone screens, at phone size and at 1920x1080: the
+// board with eight answers flipping open, the strike flash and the bobbing timer; the lobby with 24
+// tags and one of them being dragged. Each of their frames moves the kit's clock one frame on and
+// paints the whole page, the way the window repaints it.
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include <QApplication>
@@ -12,9 +16,17 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "core/manual_scheduler.h"
+#include "ui/components/board_widgets.h"
+#include "ui/components/component_samples.h"
+#include "ui/components/lobby_widgets.h"
+#include "ui/motion/frame_ticker.h"
 #include "ui/motion/show_motion.h"
 #include "ui/show/one_thread_paint.h"
 #include "ui/show/stress_picture.h"
@@ -45,6 +57,95 @@ Figures measure(const std::function<void(double)>& once)
     }
     std::sort(ms.begin(), ms.end());
     return {ms[ms.size() / 2], ms[static_cast<std::size_t>(0.99 * static_cast<double>(ms.size() - 1))]};
+}
+
+// A page of widgets at a size (in design units) painted at a scale, one frame at a time: the kit's
+// clock moves on a frame, the loop delivers what that posts, and the whole page is painted.
+Figures measurePage(QWidget& page, QSize size, double scale, zilofa::ManualScheduler& clock,
+                    const std::function<void(int frame)>& beforeFrame)
+{
+    page.setLayoutDirection(Qt::RightToLeft);
+    page.resize(size);
+    page.show();
+    QApplication::processEvents();
+    QImage image((QSizeF(size) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    int frame = 0;
+    return measure([&](double) {
+        beforeFrame(frame++);
+        clock.advance(zilofa::kFramePeriodMs);
+        QApplication::processEvents();
+        page.render(&image);
+    });
+}
+
+void pageFigures(const char* what, const Figures& figures)
+{
+    std::printf("%s, %d frames: median %.2f ms, p99 %.2f ms\n", what, kFrames, figures.median, figures.p99);
+}
+
+// The board: every 90 frames the question starts closed, and on the next frame all eight answers are
+// revealed at once (they flip open one after another for 1.3 s) together with a strike (the flash
+// plays for 1.2 s); the timer shows 3 running seconds, so it bobs throughout.
+void boardPages(zilofa::ManualScheduler& clock)
+{
+    using namespace zilofa;
+    SampleGameOptions options;
+    options.question = shot_samples::kLongestQuestion;
+    options.answers = shot_samples::kLongestAnswers;
+    options.answerSecondsLeft = 3;
+    for (const auto& [size, scale, name] :
+         {std::tuple{QSize(430, 932), 1.0, "busiest board 430x932"},
+          std::tuple{QSize(1280, 720), 1.5, "busiest board 1920x1080"}}) {
+        GameState state = sampleGame(options);
+        SampleBoardPage page(state, RowViewer::player, std::string("p2"));
+        int round = 0;
+        const Figures figures = measurePage(page, size, scale, clock, [&](int frame) {
+            if (frame % 90 == 0) {
+                state.questions[0].id = "q" + std::to_string(++round);
+                for (Answer& answer : state.questions[0].answers) answer.revealed = false;
+                page.setState(state);
+            } else if (frame % 90 == 1) {
+                for (Answer& answer : state.questions[0].answers) answer.revealed = true;
+                state.strikes = (state.strikes + 1) % 4;
+                ++state.wrongTicks;
+                page.setState(state);
+            }
+        });
+        pageFigures(name, figures);
+    }
+}
+
+// The lobby: 12 players a team, team 1's second tag picked up and carried back and forth over the tags
+// of its line and the next, so the order keeps changing under it.
+void lobbyPages(zilofa::ManualScheduler& clock)
+{
+    using namespace zilofa;
+    SampleGameOptions options;
+    options.playersPerTeam = 12;
+    options.matchStarted = false;
+    const GameState state = sampleGame(options);
+    for (const auto& [size, scale, name] :
+         {std::tuple{QSize(430, 932), 1.0, "busiest lobby 430x932"},
+          std::tuple{QSize(1280, 720), 1.5, "busiest lobby 1920x1080"}}) {
+        std::unique_ptr<QWidget> page(sampleLobbyPage(state, SampleLobbyKind::host, "http://192.168.1.20:47215/"));
+        page->setLayoutDirection(Qt::RightToLeft);
+        page->resize(size);
+        page->show();
+        QApplication::processEvents();
+        TagWrap* wrap = page->findChild<TeamPanel*>(QStringLiteral("team-team1"))->wrap();
+        QWidget* from = wrap->slotOf("p2");
+        const QPointF grab(from->width() * 0.4, from->height() / 2.0);
+        wrap->beginDrag("p2", from->mapToGlobal(grab), grab);
+        const std::vector<std::string> stops{"p4", "p5", "p1", "p3"};
+        const Figures figures = measurePage(*page, size, scale, clock, [&](int frame) {
+            QWidget* over = wrap->slotOf(stops[static_cast<std::size_t>(frame / 8) % stops.size()]);
+            const double step = (frame % 8) * 3.0;
+            wrap->moveDrag(over->mapToGlobal(QPointF(over->width() / 2.0 + step, over->height() / 2.0)));
+        });
+        wrap->cancelDrag();
+        pageFigures(name, figures);
+    }
 }
 
 } // namespace
@@ -102,5 +203,12 @@ int main(int argc, char** argv)
     std::printf(
         "stress scene widget 1920x1080 into the window image, %d frames: median %.2f ms, p99 %.2f ms\n",
         kFrames, widget.median, widget.p99);
+
+    zilofa::installTheme(app);
+    zilofa::ManualScheduler clock;
+    zilofa::setUiScheduler(&clock);
+    boardPages(clock);
+    lobbyPages(clock);
+    zilofa::setUiScheduler(nullptr);
     return 0;
 }

@@ -15,12 +15,15 @@
 #include "core/secure_random.h"
 #include "core/text.h"
 #include "network/socket_util.h"
+#include "network/web_client_files.h"
 
 namespace zilofa {
 
 namespace {
 
 constexpr Millis closeTimeout = 2000;
+// A file of the browser client may take a while to reach a phone on a busy network.
+constexpr Millis fileTimeout = 20000;
 // 128 random bits: a client id doubles as a new player's id, and nobody may guess another's.
 constexpr std::size_t clientIdDigits = 32;
 
@@ -59,6 +62,23 @@ QByteArray httpResponse(const char* status, const std::string& contentType, cons
     out += "Content-Length: " + QByteArray::number(static_cast<qsizetype>(body.size())) + "\r\n";
     out += "Cache-Control: no-store\r\nConnection: close\r\n\r\n";
     out += QByteArray::fromStdString(body);
+    return out;
+}
+
+enum class Body { include, omit };
+
+QByteArray fileResponse(const WebFile& file, Body body)
+{
+    QByteArray out = "HTTP/1.1 200 OK\r\n";
+    out += "Content-Type: " + QByteArray::fromStdString(file.contentType) + "\r\n";
+    out += "Content-Length: " + QByteArray::number(static_cast<qsizetype>(file.body->size())) + "\r\n";
+    out += "Cache-Control: " + QByteArray::fromStdString(file.cacheControl) + "\r\n";
+    out += "X-Content-Type-Options: nosniff\r\nReferrer-Policy: no-referrer\r\n";
+    if (file.contentType.starts_with("text/html"))
+        out += "Content-Security-Policy: default-src 'self'; connect-src 'self' ws:; img-src 'self' data:; "
+               "object-src 'none'; base-uri 'none'; frame-ancestors 'none'\r\n";
+    out += "Connection: close\r\n\r\n";
+    if (body == Body::include) out += QByteArray::fromStdString(*file.body);
     return out;
 }
 
@@ -162,6 +182,13 @@ struct NetworkHostTransport::Impl {
                 return;
             }
         }
+        if ((head.method == "GET" || head.method == "HEAD") && !head.upgradeToWebSocket) {
+            if (const auto file = webFiles().find(head.path)) {
+                respond(socket, fileResponse(*file, head.method == "HEAD" ? Body::omit : Body::include),
+                        fileTimeout);
+                return;
+            }
+        }
         respond(socket, httpResponse("404 Not Found", "text/plain; charset=utf-8", "Not Found\n"));
     }
 
@@ -176,12 +203,18 @@ struct NetworkHostTransport::Impl {
         return text;
     }
 
-    void respond(QTcpSocket* socket, const QByteArray& response)
+    const WebClientFiles& webFiles()
+    {
+        if (!m_web) m_web = std::make_unique<WebClientFiles>(m_webExtras);
+        return *m_web;
+    }
+
+    void respond(QTcpSocket* socket, const QByteArray& response, Millis timeout = closeTimeout)
     {
         release(socket, Release::keep);
         socket->readAll();
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        QTimer::singleShot(static_cast<int>(closeTimeout), socket, [socket] { socket->abort(); });
+        QTimer::singleShot(static_cast<int>(timeout), socket, [socket] { socket->abort(); });
         socket->write(response);
         socket->disconnectFromHost();
     }
@@ -360,6 +393,9 @@ struct NetworkHostTransport::Impl {
     std::set<std::string> m_issued;
     std::deque<std::string> m_issuedOrder;
     std::set<QTcpSocket*> m_heads;
+    WebExtras m_webExtras;
+    // Read from the resources when first asked for, so a server that no browser visits never reads them.
+    std::unique_ptr<WebClientFiles> m_web;
     // Receiver of all our connections: destroyed first, so no handler runs on a half-destroyed server.
     QObject m_context;
 };
@@ -400,6 +436,17 @@ void NetworkHostTransport::broadcast(const HostMessage& message)
 void NetworkHostTransport::close(const std::string& clientId)
 {
     m_impl->closeClient(clientId);
+}
+
+void NetworkHostTransport::setWebExtras(WebExtras extras)
+{
+    m_impl->m_webExtras = std::move(extras);
+    m_impl->m_web.reset();
+}
+
+std::string NetworkHostTransport::webVersion() const
+{
+    return m_impl->webFiles().version();
 }
 
 bool NetworkHostTransport::isRunning() const

@@ -9,6 +9,7 @@
 #include "core/time.h"
 #include "game/models.h"
 #include "network/host_transport.h"
+#include "network/web_client_files.h"
 
 namespace zilofa {
 
@@ -27,8 +28,9 @@ struct HostServerLimits {
     Millis acceptPause = 1000;
 };
 
-// The host's game server: one TCP port serving WebSocket clients at "/" and the room probe
-// "/zilo-room" over plain HTTP.
+// The host's game server: one TCP port serving WebSocket clients at "/", the room probe
+// "/zilo-room" over plain HTTP, and the browser player client (the page at "/" and its files under
+// "/play/", WebClientFiles).
 class NetworkHostTransport final : public HostTransport {
 public:
     static constexpr int defaultPort = 47215;
@@ -55,6 +57,12 @@ public:
     void send(const std::string& clientId, const HostMessage& message) override;
     void broadcast(const HostMessage& message) override;
     void close(const std::string& clientId) override;
+
+    // Files of the browser client that the program makes itself (the avatars). The screens' ring fills
+    // them in; the server itself knows nothing of how they are drawn.
+    void setWebExtras(WebExtras extras);
+    // The digest in the client's folder name, "/play/<version>/".
+    std::string webVersion() const;
 
     bool isRunning() const;
     std::size_t clientCount() const;

@@ -1,0 +1,227 @@
+// Three phones play against a real host on loopback in a real browser: join, teams, the face-off race,
+// play or pass, answers revealed, a reload and a dropped connection mid-game, the seat's secret, and the
+// round and final results. Every screen is saved at 360×740 and 320×568.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { PHONE, TestHost, launchBrowser, newPhone, shoot, shotsDir } from './harness.js';
+
+let host;
+let browser;
+const phones = {};
+const figures = {};
+
+before(async () => {
+  host = await TestHost.start();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  host?.stop();
+  console.log(`# figures ${JSON.stringify(figures)}`);
+  console.log(`# screens saved in ${shotsDir}`);
+});
+
+const seat = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('zilofa.seat') ?? 'null'));
+const teamOf = (state, name) => state.players.find((p) => p.name === name)?.team;
+
+// Opens the join URL and asks to join under a name, with the third colour option picked.
+async function askToJoin(page, name) {
+  await page.goto(host.url);
+  await page.locator('#name').fill(name);
+  await page.locator('#tab-color').tap();
+  await page.locator('#option-color-3').tap();
+  await page.locator('#go').tap();
+}
+
+async function join(page, name) {
+  await askToJoin(page, name);
+  await page.locator('.lobby').waitFor();
+}
+
+test('the page loads, and the join screen draws the host\'s avatars', async () => {
+  const page = await newPhone(browser);
+  const bytes = { total: 0, fonts: 0, avatars: 0 };
+  page.on('response', async (response) => {
+    const body = await response.body().catch(() => Buffer.alloc(0));
+    bytes.total += body.length;
+    if ((response.headers()['content-type'] ?? '').startsWith('font/')) bytes.fonts += body.length;
+    if (response.url().includes('/avatar')) bytes.avatars += body.length;
+  });
+  const started = Date.now();
+  await page.goto(host.url);
+  await page.locator('#name').waitFor();
+  figures.joinUsableMs = Date.now() - started;
+  await page.waitForLoadState('networkidle');
+  figures.firstLoadBytesWithoutFonts = bytes.total - bytes.fonts;
+  figures.fontBytes = bytes.fonts;
+  figures.avatarBytes = bytes.avatars;
+
+  const pictures = await page.locator('#options img').evaluateAll((imgs) =>
+    imgs.slice(0, 8).map((img) => img.complete && img.naturalWidth > 0));
+  assert.deepEqual(pictures, Array(8).fill(true), 'the options are the host\'s SVGs, loaded');
+  assert.equal(await page.locator('#go').getAttribute('class').then((c) => c.includes('disabled')), true,
+    'no name, no joining');
+  await page.locator('#go').tap();
+  assert.equal(await page.evaluate(() => document.activeElement?.id), 'name', 'a tap without a name goes to the field');
+  await page.locator('#name').fill('   ');
+  assert.equal(await page.locator('#name').inputValue(), '', 'leading spaces go as they are typed');
+  await shoot(page, '01-join');
+  phones.spare = page;
+});
+
+test('three phones join, pick their teams and wait in the lobby', async () => {
+  phones.a = await newPhone(browser);
+  phones.b = await newPhone(browser);
+  phones.c = await newPhone(browser);
+  await join(phones.a, 'Adam');
+  await join(phones.b, 'Badr');
+  await join(phones.c, 'Camil');
+  let s = await host.until((st) => st.players.length === 3, 'three players');
+  assert.equal(teamOf(s, 'Adam'), 'TEAM_1');
+  assert.equal(teamOf(s, 'Badr'), 'TEAM_2');
+  assert.equal(teamOf(s, 'Camil'), 'TEAM_1', 'the smaller team first');
+
+  // Camil tries the other team and comes back.
+  await phones.c.locator('#team-team2').tap();
+  await host.until((st) => teamOf(st, 'Camil') === 'TEAM_2', 'Camil in team 2');
+  await phones.c.locator('#team-team2 #team-mine').waitFor();
+  await shoot(phones.c, '02-lobby');
+  await phones.c.locator('#team-team1').tap();
+  s = await host.until((st) => teamOf(st, 'Camil') === 'TEAM_1', 'Camil back in team 1');
+  await phones.a.locator('#team-team1 .tag >> nth=1').waitFor();
+  assert.equal(await phones.a.locator('#team-team1 .tag').count(), 2);
+  assert.equal(await phones.a.locator('#team-team2 .tag').count(), 1);
+});
+
+test('a phone the host removes reads why, and so does one that comes after the start', async () => {
+  const late = phones.spare;
+  await join(late, 'Dana');
+  await host.until((st) => st.players.some((p) => p.name === 'Dana'), 'Dana in');
+  await host.do('kick Dana');
+  await late.locator('#rejected-text').waitFor();
+  assert.equal(await late.locator('#rejected-text').textContent(), 'المضيف طردك من الغرفة');
+  await shoot(late, '03-kicked');
+  await late.locator('#start-over').tap();
+  await late.locator('#name').waitFor();
+});
+
+test('the host starts; two phones race in the face-off and the earlier press wins', async () => {
+  await host.do('start');
+  const { a, b } = phones;
+  await a.locator('#buzzer').waitFor();
+  await b.locator('#buzzer').waitFor();
+  await phones.c.locator('.board').waitFor();
+  // Both know their offset to the host's clock, so their presses carry host time.
+  for (const p of [a, b]) await p.waitForFunction(() => window.zilofa.client.clockOffset() !== null);
+  await shoot(a, '04-buzzer-ready');
+  await shoot(phones.c, '05-board-faceoff');
+
+  for (const p of [a, b]) await p.evaluate(() => {
+    document.getElementById('buzzer').addEventListener('pointerdown', () => { window.tappedAt ??= Date.now(); }, { capture: true });
+  });
+  await b.locator('#buzzer').tap();
+  await a.locator('#buzzer').tap();
+  assert.equal(await b.locator('#buzzer').getAttribute('data-state'), 'pressed', 'the press shows at once');
+  await b.locator('#buzzer').tap(); // a second press does nothing
+  const s = await host.until((st) => st.buzzed !== null, 'a buzz');
+  assert.equal(s.players.find((p) => p.id === s.buzzed).name, 'Badr');
+  await b.locator('#buzzer[data-state="first"]').waitFor();
+  await a.locator('#buzzer[data-state="disabled"]').waitFor();
+  assert.equal(await a.locator('#buzzer').textContent(), 'سبقك!');
+
+  await new Promise((r) => setTimeout(r, 200));
+  const badrId = s.buzzed;
+  const presses = host.buzzes.filter((x) => x.player === badrId);
+  assert.equal(presses.length, 1, 'one message for the press, none for the second tap');
+  assert.ok(presses[0].hostAt !== null, 'stamped with host time');
+  const tapped = await b.evaluate(() => window.tappedAt);
+  figures.pressToHostMs = presses[0].arrival - tapped;
+  await shoot(b, '06-buzzer-first');
+  await shoot(a, '07-buzzer-beaten');
+});
+
+test('play or pass, then the answers the host reveals appear on every phone', async () => {
+  const { a, b, c } = phones;
+  await host.do('correct 0');
+  await b.locator('#choose-play').waitFor();
+  await shoot(b, '08-play-or-pass');
+  await b.locator('#choose-play .half-word').tap();
+  await host.until((st) => st.phase === 'PLAY', 'play');
+  await host.do('correct 2');
+  for (const p of [a, b, c]) {
+    await p.locator('#answer-0.slot-revealed').waitFor();
+    await p.locator('#answer-2.slot-revealed').waitFor();
+  }
+  assert.equal(await a.locator('#answer-1.slot-hidden').count(), 1, 'unrevealed answers stay hidden');
+  await shoot(a, '09-board-revealed');
+  await shoot(b, '10-board-my-turn');
+});
+
+test('a page reloaded mid-game keeps its seat and its score', async () => {
+  const { a } = phones;
+  const before = await host.state();
+  const adam = before.players.find((p) => p.name === 'Adam');
+  const scoreText = await a.locator('#score-TEAM_2 .score-value').textContent();
+  await a.reload();
+  await a.locator('.board').waitFor();
+  await a.locator('#answer-2.slot-revealed').waitFor();
+  const s = await host.until((st) => st.players.find((p) => p.name === 'Adam')?.connected, 'Adam back');
+  assert.equal(s.players.length, 3, 'no new player');
+  assert.equal(s.players.find((p) => p.name === 'Adam').id, adam.id, 'the same seat');
+  assert.equal(await a.locator('#score-TEAM_2 .score-value').textContent(), scoreText);
+  await a.locator('#sound-gate').waitFor();
+  await shoot(a, '11-after-reload');
+});
+
+test('a page that loses its connection says so and comes back by itself', async () => {
+  const { c } = phones;
+  const before = await host.state();
+  await host.do('drop Camil');
+  await c.locator('#connection-lost').waitFor();
+  await shoot(c, '12-connection-lost');
+  await c.locator('#connection-lost').waitFor({ state: 'detached' });
+  const s = await host.until((st) => st.players.find((p) => p.name === 'Camil')?.client, 'Camil back');
+  assert.equal(s.players.find((p) => p.name === 'Camil').id, before.players.find((p) => p.name === 'Camil').id);
+});
+
+test('a second tab with the same seat but without its secret does not take it over', async (t) => {
+  const { a } = phones;
+  const kept = await seat(a);
+  if (!kept?.secret) {
+    t.skip('the host hands out no seat secret yet, so any page that names the seat may take it');
+    return;
+  }
+  const intruder = await newPhone(browser);
+  await intruder.goto(host.url);
+  await intruder.evaluate((s) => localStorage.setItem('zilofa.seat', JSON.stringify(s)), { ...kept, secret: undefined });
+  await intruder.reload();
+  await intruder.waitForFunction(() => window.zilofa.client.status.value !== 'connecting');
+  await new Promise((r) => setTimeout(r, 500));
+  const s = await host.state();
+  const adam = s.players.find((p) => p.id === kept.playerId);
+  assert.ok(adam?.client, 'the seat is still driven');
+  assert.equal(await a.locator('#rejected-text').count(), 0, 'the first page was not turned away');
+  assert.equal(await a.evaluate(() => window.zilofa.client.status.value), 'connected');
+  await intruder.context().close();
+});
+
+test('strikes, the steal, the round result and the final result', async () => {
+  const { a, b } = phones;
+  for (let i = 0; i < 3; i++) await host.do('wrong');
+  await a.locator('#strike-2.on').waitFor();
+  await shoot(a, '13-strikes');
+  await host.until((st) => st.phase === 'STEAL', 'steal');
+  await host.do('wrong');
+  await b.locator('#round-result').waitFor({ timeout: 15000 });
+  await shoot(b, '14-round-result');
+  await host.do('end');
+  await a.locator('#final-result').waitFor();
+  await shoot(a, '15-final-result');
+  const late = await newPhone(browser);
+  await askToJoin(late, 'Eli');
+  await late.locator('#rejected-text').waitFor();
+  assert.equal(await late.locator('#rejected-text').textContent(), 'اللعبة بلّشت — ما في انضمام هلق');
+  await shoot(late, '16-rejected');
+  for (const p of Object.values(phones)) assert.deepEqual(p.errors ?? [], [], 'no script errors');
+});

@@ -119,6 +119,13 @@ test('the host starts; two phones race in the face-off and the earlier press win
 
   for (const p of [a, b]) await p.evaluate(() => {
     document.getElementById('buzzer').addEventListener('pointerdown', () => { window.tappedAt ??= Date.now(); }, { capture: true });
+    // Every word the buzzer shows, however briefly: the beaten one lasts only until the host's change
+    // comes due and the board takes over.
+    window.buzzerWords = [];
+    new MutationObserver(() => {
+      const word = document.getElementById('buzzer')?.textContent;
+      if (word && word !== window.buzzerWords.at(-1)) window.buzzerWords.push(word);
+    }).observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
   });
   await b.locator('#buzzer').tap();
   await a.locator('#buzzer').tap();
@@ -127,8 +134,9 @@ test('the host starts; two phones race in the face-off and the earlier press win
   const s = await host.until((st) => st.buzzed !== null, 'a buzz');
   assert.equal(s.players.find((p) => p.id === s.buzzed).name, 'Badr');
   await b.locator('#buzzer[data-state="first"]').waitFor();
-  await a.locator('#buzzer[data-state="disabled"]').waitFor();
-  assert.equal(await a.locator('#buzzer').textContent(), 'سبقك!');
+  await a.locator('#turn').waitFor();
+  assert.deepEqual(await a.evaluate(() => window.buzzerWords), ['كبست!', 'سبقك!']);
+  assert.deepEqual(await b.evaluate(() => window.buzzerWords), ['كبست!', 'إنت أول!']);
 
   await new Promise((r) => setTimeout(r, 200));
   const badrId = s.buzzed;
@@ -138,7 +146,7 @@ test('the host starts; two phones race in the face-off and the earlier press win
   const tapped = await b.evaluate(() => window.tappedAt);
   figures.pressToHostMs = presses[0].arrival - tapped;
   await shoot(b, '06-buzzer-first');
-  await shoot(a, '07-buzzer-beaten');
+  await shoot(a, '07-board-after-buzz');
 });
 
 test('play or pass, then the answers the host reveals appear on every phone', async () => {

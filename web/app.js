@@ -197,6 +197,7 @@ function joinScreen() {
   });
   buildOptions();
   refreshGo();
+  requestAnimationFrame(() => performance.mark('join-usable'));
   return h('section.screen.join', {},
     h('header.header', {}, h('h1.title', {}, T.joinTitle)),
     h('div.join-card.card.card-cream', {},

@@ -51,7 +51,9 @@ test('the page loads, and the join screen draws the host\'s avatars', async () =
   const started = Date.now();
   await page.goto(host.url);
   await page.locator('#name').waitFor();
-  figures.joinUsableMs = Date.now() - started;
+  figures.joinUsableMsAsTestSees = Date.now() - started;
+  // From the start of the navigation to the first frame with the join screen, as the page measures it.
+  figures.joinUsableMs = Math.round(await page.evaluate(() => performance.getEntriesByName('join-usable')[0]?.startTime));
   await page.waitForLoadState('networkidle');
   figures.firstLoadBytesWithoutFonts = bytes.total - bytes.fonts;
   figures.fontBytes = bytes.fonts;

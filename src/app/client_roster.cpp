@@ -1,5 +1,7 @@
 #include "app/client_roster.h"
 
+#include "core/secure_random.h"
+
 namespace zilofa {
 
 std::optional<std::string> ClientRoster::playerOf(const std::string& clientId) const
@@ -18,12 +20,14 @@ std::optional<std::string> ClientRoster::clientOf(const std::string& playerId) c
 
 std::optional<std::string> ClientRoster::seatFor(const GameState& state, const std::string& clientId,
                                                  const std::string& name,
-                                                 const std::optional<std::string>& requestedId) const
+                                                 const std::optional<std::string>& requestedId,
+                                                 const std::optional<std::string>& secret) const
 {
     if (const auto current = playerOf(clientId); current && state.player(*current)) return current;
     if (requestedId) {
-        if (const Player* p = state.player(*requestedId); p && (!clientOf(p->id) || p->name == name))
-            return p->id;
+        const auto known = m_secretOf.find(*requestedId);
+        const bool proven = secret && known != m_secretOf.end() && known->second == *secret;
+        if (const Player* p = state.player(*requestedId); p && (!clientOf(p->id) || proven)) return p->id;
     }
     for (const Player& p : state.players)
         if (!p.connected && p.name == name) return p.id;
@@ -71,8 +75,16 @@ std::optional<std::string> ClientRoster::releasePlayer(const std::string& player
     return client;
 }
 
+const std::string& ClientRoster::secretOf(const std::string& playerId)
+{
+    auto& secret = m_secretOf[playerId];
+    if (secret.empty()) secret = secureRandomHex(32);
+    return secret;
+}
+
 void ClientRoster::keepPlayersOf(const GameState& state)
 {
+    std::erase_if(m_secretOf, [&](const auto& entry) { return !state.player(entry.first); });
     std::erase_if(m_clientOfPlayer, [&](const auto& entry) { return !state.player(entry.first); });
     std::erase_if(m_playerOfClient, [&](const auto& entry) { return !state.player(entry.second); });
 }
@@ -92,6 +104,7 @@ void ClientRoster::clear()
 {
     m_playerOfClient.clear();
     m_clientOfPlayer.clear();
+    m_secretOf.clear();
     m_displayClient.reset();
     m_displayToken.reset();
 }

@@ -19,11 +19,16 @@ public:
     std::optional<std::string> clientOf(const std::string& playerId) const;
 
     // Who a joining client is in `state`: the player it already drives; the player it names, when
-    // that seat is free or the name matches; a disconnected player of the same name; or nobody (a new
-    // player). `requestedId` is already cleared when it came from another room.
+    // that seat is free or the client proves with the seat's secret that it held it; a disconnected
+    // player of the same name; or nobody (a new player). `requestedId` is already cleared when it came
+    // from another room.
     std::optional<std::string> seatFor(const GameState& state, const std::string& clientId,
-                                       const std::string& name,
-                                       const std::optional<std::string>& requestedId) const;
+                                       const std::string& name, const std::optional<std::string>& requestedId,
+                                       const std::optional<std::string>& secret) const;
+
+    // The seat's secret, made when first asked for: every state lists every player's id and name, so
+    // only this proves that a phone is the one that held the seat.
+    const std::string& secretOf(const std::string& playerId);
 
     // The client drives the player from now on. Returns the older connection of that player, which
     // must be turned away, if there was one.
@@ -52,6 +57,7 @@ public:
 private:
     std::map<std::string, std::string> m_playerOfClient;
     std::map<std::string, std::string> m_clientOfPlayer;
+    std::map<std::string, std::string> m_secretOf;
     std::optional<std::string> m_displayClient;
     std::optional<std::string> m_displayToken;
 };

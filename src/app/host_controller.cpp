@@ -74,11 +74,12 @@ void HostController::handleClientMessage(const std::string& clientId, const Clie
         // An id remembered from another room (an earlier session of this host) names nobody here.
         const bool otherRoom = join->room && *join->room != m_roomToken;
         addPlayer(clientId, join->playerName, join->teamId, otherRoom ? std::nullopt : join->playerId,
-                  join->avatar);
+                  join->secret, join->avatar);
     } else if (const auto* change = std::get_if<ChangeTeamMessage>(&message)) {
         if (!player || m_running) return;
         applyAndBroadcast(PlayerMoved{*player, change->teamId});
-        m_transport.send(clientId, Assigned{*player, change->teamId, m_roomToken});
+        m_transport.send(clientId,
+                         Assigned{*player, change->teamId, m_roomToken, m_roster.secretOf(*player)});
     } else if (const auto* press = std::get_if<BuzzMessage>(&message)) {
         if (player) buzz(*player, press->hostAt);
     } else if (const auto* teamPress = std::get_if<TeamBuzzMessage>(&message)) {
@@ -123,12 +124,12 @@ void HostController::reject(const std::string& clientId, std::string_view reason
 
 void HostController::addPlayer(const std::string& clientId, const std::string& givenName,
                                std::optional<TeamId> requestedTeam, std::optional<std::string> requestedId,
-                               Avatar avatar)
+                               const std::optional<std::string>& secret, Avatar avatar)
 {
     const std::string name = sanitizePlayerName(givenName);
     const GameState& s = state();
 
-    const std::optional<std::string> id = m_roster.seatFor(s, clientId, name, requestedId);
+    const std::optional<std::string> id = m_roster.seatFor(s, clientId, name, requestedId, secret);
     if (!id && m_running) {
         reject(clientId, rejection::gameStarted);
         return;
@@ -148,7 +149,7 @@ void HostController::addPlayer(const std::string& clientId, const std::string& g
 
     if (const auto older = m_roster.bind(clientId, playerId)) reject(*older, rejection::playingElsewhere);
 
-    m_transport.send(clientId, Assigned{playerId, team, m_roomToken});
+    m_transport.send(clientId, Assigned{playerId, team, m_roomToken, m_roster.secretOf(playerId)});
     applyAndBroadcast(PlayerJoined{playerId, name, team, avatar});
     sendSnapshot(clientId);
 }
@@ -408,7 +409,7 @@ void HostController::movePlayer(const std::string& playerId, TeamId team)
     if (m_running) return;
     applyAndBroadcast(PlayerMoved{playerId, team});
     if (const auto client = m_roster.clientOf(playerId))
-        m_transport.send(*client, Assigned{playerId, team, m_roomToken});
+        m_transport.send(*client, Assigned{playerId, team, m_roomToken, m_roster.secretOf(playerId)});
 }
 
 void HostController::kickPlayer(const std::string& playerId)

@@ -135,7 +135,8 @@ private:
     void handleClientMessage(const std::string& clientId, const ClientMessage& message);
     void clientDisconnected(const std::string& clientId);
     void addPlayer(const std::string& clientId, const std::string& name, std::optional<TeamId> requestedTeam,
-                   std::optional<std::string> requestedId, Avatar avatar);
+                   std::optional<std::string> requestedId, const std::optional<std::string>& secret,
+                   Avatar avatar);
     void addDisplay(const std::string& clientId, const std::optional<std::string>& token);
     void reject(const std::string& clientId, std::string_view reason);
 

@@ -86,7 +86,7 @@ ClientMessage readClientMessage(const Json& json)
     const std::string type = stringAt(json, "type");
 
     if (type == "join") {
-        onlyKeys(json, {"type", "playerName", "teamId", "playerId", "avatar", "role", "room"});
+        onlyKeys(json, {"type", "playerName", "teamId", "playerId", "avatar", "role", "room", "secret"});
         JoinMessage m;
         m.playerName = stringAt(json, "playerName");
         const Json& team = present(json, "teamId");
@@ -96,6 +96,7 @@ ClientMessage readClientMessage(const Json& json)
         m.avatar = strictAvatar(present(json, "avatar"));
         m.role = clientRoleFromWire(stringAt(json, "role"));
         if (json.contains("room")) m.room = stringAt(json, "room");
+        if (json.contains("secret")) m.secret = stringAt(json, "secret");
         return m;
     }
     if (type == "team") {
@@ -167,7 +168,7 @@ HostMessage readHostMessage(const Json& json)
     if (type == "assigned") {
         return Assigned{json::requireString(json, "playerId"),
                         teamIdFromWire(json::requireString(json, "teamId")),
-                        json::optionalString(json, "room")};
+                        json::optionalString(json, "room"), json::optionalString(json, "secret")};
     }
     if (type == "clock") {
         return ClockUpdate{json::requireInt(json, "answerSecondsLeft"),
@@ -210,6 +211,7 @@ Json JoinMessage::toJson() const
              {"avatar", avatar.toJson()},
              {"role", toWire(role)}};
     if (room) out["room"] = *room;
+    if (secret) out["secret"] = *secret;
     return out;
 }
 
@@ -337,6 +339,7 @@ Json Assigned::toJson() const
 {
     Json out{{"type", "assigned"}, {"playerId", playerId}, {"teamId", toWire(teamId)}};
     if (room) out["room"] = *room;
+    if (secret) out["secret"] = *secret;
     return out;
 }
 

@@ -47,6 +47,9 @@ struct JoinMessage {
     Avatar avatar;
     ClientRole role = ClientRole::player;
     std::optional<std::string> room; // the host's room token, written only when set
+    // The seat's secret from the host's Assigned: it proves a returning phone is the one that held the
+    // seat. Written only when set.
+    std::optional<std::string> secret = std::nullopt;
 
     bool operator==(const JoinMessage&) const = default;
     Json toJson() const;
@@ -182,6 +185,8 @@ struct Assigned {
     std::string playerId;
     TeamId teamId = TeamId::team1;
     std::optional<std::string> room;
+    // Known only to the phone that holds the seat; needed to take the seat back from a live connection.
+    std::optional<std::string> secret = std::nullopt;
 
     bool operator==(const Assigned& other) const
     {

@@ -40,6 +40,7 @@ void PlayerClient::connect(const std::string& address, const std::string& name, 
     m_role = options.role;
     m_teamId.setValue(options.teamId);
     m_playerId.setValue(options.playerId);
+    m_secret = options.playerId ? options.secret : std::nullopt;
     if (!options.playerId) m_state.setValue(std::nullopt);
     m_liveState.setValue(m_state.value());
     m_rejection.setValue(std::nullopt);
@@ -71,7 +72,8 @@ void PlayerClient::rejoin(ConnectDone done)
         return;
     }
     connect(*m_address, *m_name, *m_port,
-            ConnectOptions{m_avatar, m_playerId.value(), m_role, m_teamId.value()}, std::move(done));
+            ConnectOptions{m_avatar, m_playerId.value(), m_role, m_teamId.value(), m_secret},
+            std::move(done));
 }
 
 void PlayerClient::opened(std::uint64_t attempt, const std::optional<SocketError>& failure)
@@ -100,7 +102,8 @@ void PlayerClient::opened(std::uint64_t attempt, const std::optional<SocketError
     m_show.clear();
     m_need.clear();
     m_firstSnapshot = true;
-    send(JoinMessage{*m_name, m_teamId.value(), m_playerId.value(), m_avatar, m_role, std::nullopt});
+    send(
+        JoinMessage{*m_name, m_teamId.value(), m_playerId.value(), m_avatar, m_role, std::nullopt, m_secret});
     startPinging();
 
     if (isCurrent(attempt)) m_status.setValue(ConnectionStatus::connected);
@@ -164,6 +167,7 @@ void PlayerClient::leave()
     m_liveState.setValue(std::nullopt);
     m_playerId.setValue(std::nullopt);
     m_teamId.setValue(std::nullopt);
+    m_secret.reset();
 }
 
 void PlayerClient::startPinging()
@@ -232,6 +236,7 @@ void PlayerClient::receive(std::uint64_t socketId, const std::string& text)
             } else if constexpr (std::is_same_v<T, Assigned>) {
                 m_playerId.setValue(message.playerId);
                 m_teamId.setValue(message.teamId);
+                if (message.secret) m_secret = message.secret;
             } else if constexpr (std::is_same_v<T, Rejected>) {
                 m_rejection.setValue(message.reason);
             } else if constexpr (std::is_same_v<T, ClockPong>) {

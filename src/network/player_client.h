@@ -65,6 +65,8 @@ struct ConnectOptions {
     std::optional<std::string> playerId;
     ClientRole role = ClientRole::player;
     std::optional<TeamId> teamId;
+    // The seat's secret the host gave with this player id, to take the seat back.
+    std::optional<std::string> secret;
 
     ConnectOptions withAvatar(Avatar value) const { return changed(&ConnectOptions::avatar, value); }
     ConnectOptions withPlayerId(std::optional<std::string> value) const
@@ -75,6 +77,10 @@ struct ConnectOptions {
     ConnectOptions withTeamId(std::optional<TeamId> value) const
     {
         return changed(&ConnectOptions::teamId, value);
+    }
+    ConnectOptions withSecret(std::optional<std::string> value) const
+    {
+        return changed(&ConnectOptions::secret, std::move(value));
     }
 
 private:
@@ -141,6 +147,8 @@ public:
     Listenable<std::optional<std::string>>& playerId() { return m_playerId; }
     Listenable<std::optional<TeamId>>& teamId() { return m_teamId; }
     // The last reason the host gave for turning us away.
+    // The secret of the seat the host assigned, kept with the room to come back to it.
+    const std::optional<std::string>& seatSecret() const { return m_secret; }
     Listenable<std::optional<std::string>>& rejection() { return m_rejection; }
     // Rises once per connection, when its first snapshot is shown.
     Listenable<int>& catchUps() { return m_catchUps; }
@@ -186,6 +194,7 @@ private:
     Listenable<std::optional<std::string>> m_rejection;
     Listenable<int> m_catchUps{0};
 
+    std::optional<std::string> m_secret;
     std::optional<std::string> m_address;
     std::optional<int> m_port;
     std::optional<std::string> m_name;

@@ -18,25 +18,30 @@ TEST(ClientRoster, AJoiningClientFindsItsSeat)
     ClientRoster roster;
     roster.bind("c1", "p1");
     roster.bind("c3", "p3");
+    const std::string omars = roster.secretOf("p3");
+    EXPECT_EQ(roster.secretOf("p3"), omars) << "a seat keeps its secret";
+    EXPECT_NE(roster.secretOf("p1"), omars);
 
     struct Case {
         const char* name;
         std::string clientId;
         std::string playerName;
         std::optional<std::string> requestedId;
+        std::optional<std::string> secret;
         std::optional<std::string> expected;
     };
     const Case cases[] = {
-        {"the client's own player", "c1", "anything", "p3", "p1"},
-        {"a free seat by id", "new", "whoever", "p2", "p2"},
-        {"a held seat by id and the same name", "new", "omar", "p3", "p3"},
-        {"a held seat by id with another name", "new", "mallory", "p3", std::nullopt},
-        {"a disconnected seat by name", "new", "laila", std::nullopt, "p2"},
-        {"a connected player's name is not enough", "new", "omar", std::nullopt, std::nullopt},
-        {"an unknown id", "new", "nobody", "p9", std::nullopt},
+        {"the client's own player", "c1", "anything", "p3", std::nullopt, "p1"},
+        {"a free seat by id", "new", "whoever", "p2", std::nullopt, "p2"},
+        {"a held seat by id and its secret", "new", "omar", "p3", omars, "p3"},
+        {"a held seat by id and name without the secret", "new", "omar", "p3", std::nullopt, std::nullopt},
+        {"a held seat by id with a wrong secret", "new", "omar", "p3", std::string(32, '0'), std::nullopt},
+        {"a disconnected seat by name", "new", "laila", std::nullopt, std::nullopt, "p2"},
+        {"a connected player's name is not enough", "new", "omar", std::nullopt, std::nullopt, std::nullopt},
+        {"an unknown id", "new", "nobody", "p9", omars, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(roster.seatFor(s, c.clientId, c.playerName, c.requestedId), c.expected) << c.name;
+        EXPECT_EQ(roster.seatFor(s, c.clientId, c.playerName, c.requestedId, c.secret), c.expected) << c.name;
 }
 
 TEST(ClientRoster, ANewConnectionTakesOverAndTheOldOneIsForgotten)

@@ -47,11 +47,21 @@ protected:
     // A phone connects and joins.
     void join(const std::string& clientId, const std::string& name, std::optional<TeamId> team = std::nullopt,
               std::optional<std::string> playerId = std::nullopt,
-              std::optional<std::string> room = std::nullopt)
+              std::optional<std::string> room = std::nullopt,
+              std::optional<std::string> secret = std::nullopt)
     {
         if (!transport.isConnected(clientId)) transport.connect(clientId);
-        transport.say(clientId,
-                      JoinMessage{name, team, std::move(playerId), {}, ClientRole::player, std::move(room)});
+        transport.say(
+            clientId,
+            JoinMessage{
+                name, team, std::move(playerId), {}, ClientRole::player, std::move(room), std::move(secret)});
+    }
+
+    // The seat secret the host last gave a client.
+    std::optional<std::string> secretSentTo(const std::string& clientId) const
+    {
+        const auto assigned = transport.receivedOf<Assigned>(clientId);
+        return assigned.empty() ? std::nullopt : assigned.back().secret;
     }
 
     void joinDisplay(const std::string& clientId, std::optional<std::string> token)

@@ -76,7 +76,10 @@ TEST_F(HostSession, RepeatedJoinOnOneConnectionRenamesItsPlayer)
 TEST_F(HostSession, PhoneReconnectingWithItsIdGetsItsPlayerAndTheOldConnectionIsTurnedAway)
 {
     join("c1", "سامي");
-    join("c2", "سامي", std::nullopt, "c1", host->roomToken());
+    const auto secret = secretSentTo("c1");
+    ASSERT_TRUE(secret.has_value());
+    EXPECT_EQ(secret->size(), 32u);
+    join("c2", "سامي", std::nullopt, "c1", host->roomToken(), secret);
 
     EXPECT_EQ(playerCount(), 1);
     EXPECT_EQ(host->playerOf("c2"), "c1");
@@ -96,21 +99,30 @@ TEST_F(HostSession, PhoneReconnectingWithItsIdGetsItsPlayerAndTheOldConnectionIs
 
 TEST_F(HostSession, AClaimedIdIsNotHandedOverToSomebodyElse)
 {
+    // Every state lists every player's id and name, so only the seat's secret proves a phone held it.
+    enum class Secret { right, wrong, none };
     struct Case {
         const char* name;
         std::string claimerName;
         std::optional<std::string> room;
+        Secret secret;
         bool handedOver;
     };
     const Case cases[] = {
-        {"same name, this room", "سامي", std::nullopt, true},
-        {"other name while the owner is connected", "غريب", std::nullopt, false},
-        {"same name, another room's id", "سامي", "0123456789ab", false},
+        {"the seat's own secret", "سامي", std::nullopt, Secret::right, true},
+        {"the secret under another name", "لقب جديد", std::nullopt, Secret::right, true},
+        {"same name but no secret while the owner is connected", "سامي", std::nullopt, Secret::none, false},
+        {"same name and a made-up secret", "سامي", std::nullopt, Secret::wrong, false},
+        {"other name while the owner is connected", "غريب", std::nullopt, Secret::none, false},
+        {"the secret with another room's id", "سامي", "0123456789ab", Secret::right, false},
     };
     for (const Case& c : cases) {
         make();
         join("c1", "سامي");
-        join("c2", c.claimerName, std::nullopt, "c1", c.room);
+        std::optional<std::string> secret;
+        if (c.secret == Secret::right) secret = secretSentTo("c1");
+        if (c.secret == Secret::wrong) secret = std::string(32, 'a');
+        join("c2", c.claimerName, std::nullopt, "c1", c.room, secret);
         EXPECT_EQ(host->playerOf("c2") == "c1", c.handedOver) << c.name;
         EXPECT_EQ(transport.receivedOf<Rejected>("c1").empty(), !c.handedOver) << c.name;
         transport.disconnect("c1");

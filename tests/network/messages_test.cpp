@@ -52,14 +52,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ClientCase{
             "JoinWithoutTeamOrIdWritesNullsAndNoRoom",
-            JoinMessage{"Sami", {}, {}, {}, ClientRole::player, {}},
+            JoinMessage{"Sami", {}, {}, {}, ClientRole::player, {}, {}},
             R"({"type":"join","playerName":"Sami","teamId":null,"playerId":null,"avatar":[0,0,0],"role":"player"})"},
         ClientCase{
             "JoinWithEverything",
-            JoinMessage{"ريم", TeamId::team2, "p-7", {3, 1, 4}, ClientRole::player, "abc123def456"},
-            R"({"type":"join","playerName":"ريم","teamId":"TEAM_2","playerId":"p-7","avatar":[3,1,4],"role":"player","room":"abc123def456"})"},
+            JoinMessage{"ريم", TeamId::team2, "p-7", {3, 1, 4}, ClientRole::player, "abc123def456", "5ec7e7"},
+            R"({"type":"join","playerName":"ريم","teamId":"TEAM_2","playerId":"p-7","avatar":[3,1,4],"role":"player","room":"abc123def456","secret":"5ec7e7"})"},
         ClientCase{
-            "JoinAsDisplay", JoinMessage{"TV", {}, "token-1", {}, ClientRole::display, {}},
+            "JoinAsDisplay", JoinMessage{"TV", {}, "token-1", {}, ClientRole::display, {}, {}},
             R"({"type":"join","playerName":"TV","teamId":null,"playerId":"token-1","avatar":[0,0,0],"role":"display"})"},
         ClientCase{"ChangeTeam", ChangeTeamMessage{"p-7", TeamId::team1},
                    R"({"type":"team","playerId":"p-7","teamId":"TEAM_1"})"},
@@ -204,9 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostCase{"RejectedWithTheExactReason", Rejected{std::string(rejection::playingElsewhere)},
                  R"({"type":"rejected","reason":"عم تلعب من صفحة تانية"})"},
         HostCase{"Pong", ClockPong{100, 1'700'000'000'000}, R"({"type":"pong","t":100,"h":1700000000000})"},
-        HostCase{"AssignedWithRoom", Assigned{"c1", TeamId::team2, "k3y"},
-                 R"({"type":"assigned","playerId":"c1","teamId":"TEAM_2","room":"k3y"})"},
-        HostCase{"AssignedWithoutRoom", Assigned{"c1", TeamId::team1, {}},
+        HostCase{"AssignedWithRoomAndSecret", Assigned{"c1", TeamId::team2, "k3y", "5ec7e7"},
+                 R"({"type":"assigned","playerId":"c1","teamId":"TEAM_2","room":"k3y","secret":"5ec7e7"})"},
+        HostCase{"AssignedWithoutRoom", Assigned{"c1", TeamId::team1, {}, {}},
                  R"({"type":"assigned","playerId":"c1","teamId":"TEAM_1"})"}),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -389,6 +389,29 @@ TEST_F(PlayerClientTest, RejoinReusesTheRoomAndTheAssignedPlayer)
               (JoinMessage{"Sami", TeamId::team1, "c-1", {1, 2, 3}, ClientRole::display, {}}));
 }
 
+TEST_F(PlayerClientTest, TheSeatSecretGoesBackWithTheRejoinAndIsForgottenOnLeaving)
+{
+    MemoryLine& first = connect();
+    first.deliver(Assigned{"c-1", TeamId::team2, {}, "5ec7e7"});
+    EXPECT_EQ(client.seatSecret(), "5ec7e7");
+    first.drop();
+    client.rejoin(record());
+    sockets.last().accept();
+    const JoinMessage again = sockets.last().messagesOf<JoinMessage>().at(0);
+    EXPECT_EQ(again.playerId, "c-1");
+    EXPECT_EQ(again.secret, "5ec7e7");
+
+    // A phone that kept the room after a restart hands the secret in with the id.
+    client.leave();
+    EXPECT_EQ(client.seatSecret(), std::nullopt);
+    connect(ConnectOptions{}.withPlayerId("c-1").withSecret("5ec7e7"));
+    EXPECT_EQ(sockets.last().messagesOf<JoinMessage>().at(0).secret, "5ec7e7");
+    // Without an id a secret names nothing and is not sent.
+    client.leave();
+    connect(ConnectOptions{}.withSecret("5ec7e7"));
+    EXPECT_EQ(sockets.last().messagesOf<JoinMessage>().at(0).secret, std::nullopt);
+}
+
 TEST_F(PlayerClientTest, RejoinFailsBeforeAFirstConnectAndAfterLeaving)
 {
     client.rejoin(record());

@@ -96,9 +96,11 @@ export class PlayerClient {
     this.teamId = new Value(null);
     this.rejection = new Value(null);
     this.catchUps = new Value(0);
-    // The seat's proof and the room it belongs to, as the host handed them out.
+    // The seat's proof and the room it belongs to, as the host handed them out; onAssigned hears of
+    // every seat the host hands out, also the same one again.
     this.secret = null;
     this.room = null;
+    this.onAssigned = null;
 
     this.address = null;
     this.name = null;
@@ -127,10 +129,11 @@ export class PlayerClient {
     this.name = name;
     this.avatar = avatar;
     this.role = role;
-    this.teamId.set(teamId);
-    this.playerId.set(playerId);
+    // The seat's proof goes with the seat: set before the id, whose listeners may keep both.
     this.secret = playerId ? secret : null;
     this.room = playerId ? room : null;
+    this.teamId.set(teamId);
+    this.playerId.set(playerId);
     if (!playerId) this.state.set(null);
     this.liveState.set(this.state.value);
     this.rejection.set(null);
@@ -325,6 +328,7 @@ export class PlayerClient {
         if (message.room) this.room = message.room;
         this.playerId.set(message.playerId);
         this.teamId.set(message.teamId);
+        this.onAssigned?.();
         break;
       case 'rejected':
         this.rejection.set(message.reason);

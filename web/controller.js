@@ -52,6 +52,7 @@ export class PlayerController {
     const notify = () => this.notify();
     client.status.listen(() => this.statusChanged());
     client.rejection.listen(() => this.rejectionChanged());
+    client.onAssigned = () => this.saveSeat();
     client.playerId.listen(() => { this.saveSeat(); notify(); });
     client.teamId.listen(() => { this.saveSeat(); notify(); });
     for (const v of [client.state, client.liveState, client.catchUps]) v.listen(notify);

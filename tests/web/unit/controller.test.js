@@ -42,6 +42,14 @@ test('the seat is kept with the room, and a reload of the page comes back to it 
     type: 'join', playerName: 'Sami', teamId: 'TEAM_2', playerId: 'c-1', avatar: [1, 2, 3], role: 'player', room: 'r1', secret,
   });
 
+  // The host hands the same seat back, with its secret: the page keeps it for the next reload too.
+  reloaded.sockets.last().deliver({ type: 'assigned', playerId: 'c-1', teamId: 'TEAM_2', room: 'r1', secret });
+  assert.equal(JSON.parse(first.storage.getItem('zilofa.seat')).secret, secret);
+  const again = fixture(first.storage);
+  again.controller.resume();
+  again.sockets.last().accept();
+  assert.equal(again.sockets.last().messages()[0].secret, secret, 'a second reload still has the secret');
+
   const elsewhere = fixture(first.storage);
   elsewhere.controller.address = '10.0.0.9:47215';
   assert.equal(elsewhere.controller.resume(), false, 'a seat of another room is not this room\'s');

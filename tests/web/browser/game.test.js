@@ -129,42 +129,52 @@ test('the host starts; two phones race in the face-off and the earlier press win
       if (word && word !== window.buzzerWords.at(-1)) window.buzzerWords.push(word);
     }).observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
   });
-  await b.locator('#buzzer').tap();
-  await a.locator('#buzzer').tap();
-  await b.locator('#buzzer').tap(); // a second press does nothing
+  // Both press at once; which press came first is for the host to tell, from the presses' moments on
+  // its clock.
+  await Promise.all([b.locator('#buzzer').tap(), a.locator('#buzzer').tap()]);
+  // A second press is harmless, wherever it lands.
+  await Promise.all([a, b].map((p) => p.locator('#buzzer').tap({ timeout: 1000 }).catch(() => {})));
   const s = await host.until((st) => st.buzzed !== null, 'a buzz');
-  assert.equal(s.players.find((p) => p.id === s.buzzed).name, 'Badr');
-  await b.locator('#buzzer[data-state="first"]').waitFor();
-  await a.locator('#turn').waitFor();
-  assert.deepEqual(await a.evaluate(() => window.buzzerWords), ['كبست!', 'سبقك!']);
-  assert.deepEqual(await b.evaluate(() => window.buzzerWords), ['كبست!', 'إنت أول!'], 'the press shows at once');
+  // The first and beaten words last until the host's change comes due; then both show the board.
+  await Promise.all([a, b].map((p) => p.locator('#turn').waitFor()));
+  await new Promise((r) => setTimeout(r, 300));
+  const ids = Object.fromEntries(s.players.map((p) => [p.name, p.id]));
+  const pressOf = (name) => host.buzzes.filter((x) => x.player === ids[name]);
+  for (const name of ['Adam', 'Badr']) assert.ok(pressOf(name).length <= 1, `${name}: one message at most per press`);
+  const pressed = ['Adam', 'Badr'].filter((name) => pressOf(name).length === 1);
+  assert.ok(pressed.length >= 1);
+  for (const name of pressed) assert.ok(pressOf(name)[0].hostAt !== null, 'stamped with host time');
+  const earliest = pressed.reduce((x, y) => (pressOf(y)[0].hostAt < pressOf(x)[0].hostAt ? y : x));
+  assert.equal(s.buzzed, ids[earliest], 'the earlier press wins');
+  figures.pressesInTheRace = pressed.length;
 
-  await new Promise((r) => setTimeout(r, 200));
-  const badrId = s.buzzed;
-  const presses = host.buzzes.filter((x) => x.player === badrId);
-  assert.equal(presses.length, 1, 'one message for the press, none for the second tap');
-  assert.ok(presses[0].hostAt !== null, 'stamped with host time');
-  const tapped = await b.evaluate(() => window.tappedAt);
-  figures.pressToHostMs = presses[0].arrival - tapped;
-  await shoot(b, '06-buzzer-first');
-  await shoot(a, '07-board-after-buzz');
+  const [winner, loser] = earliest === 'Badr' ? [b, a] : [a, b];
+  phones.winner = winner;
+  assert.deepEqual(await winner.evaluate(() => window.buzzerWords), ['كبست!', 'إنت أول!'], 'the press shows at once');
+  assert.equal((await loser.evaluate(() => window.buzzerWords)).at(-1), 'سبقك!');
+  const tapped = await winner.evaluate(() => window.tappedAt);
+  figures.pressToHostMs = pressOf(earliest)[0].arrival - tapped;
+  await shoot(winner, '06-board-own-buzz');
+  await shoot(loser, '07-board-beaten');
 });
 
 test('play or pass, then the answers the host reveals appear on every phone', async () => {
-  const { a, b, c } = phones;
+  const { a, b, c, winner } = phones;
+  // The face-off's first answer is the board's top one: the winner's team takes the choice.
   await host.do('correct 0');
-  await b.locator('#choose-play').waitFor();
-  await shoot(b, '08-play-or-pass');
-  await b.locator('#choose-play .half-word').tap();
+  await winner.locator('#choose-play').waitFor();
+  await shoot(winner, '08-play-or-pass');
+  await winner.locator('#choose-play .half-word').tap();
   await host.until((st) => st.phase === 'PLAY', 'play');
   await host.do('correct 2');
   for (const p of [a, b, c]) {
     await p.locator('#answer-0.slot-revealed').waitFor();
     await p.locator('#answer-2.slot-revealed').waitFor();
   }
-  assert.equal(await a.locator('#answer-1.slot-hidden').count(), 1, 'unrevealed answers stay hidden');
-  await shoot(a, '09-board-revealed');
-  await shoot(b, '10-board-my-turn');
+  assert.equal(await c.locator('#answer-1.slot-hidden').count(), 1, 'unrevealed answers stay hidden');
+  await shoot(c, '09-board-revealed');
+  await winner.locator('#your-turn').waitFor();
+  await shoot(winner, '10-board-my-turn');
 });
 
 test('a page reloaded mid-game keeps its seat and its score', async () => {

@@ -166,7 +166,7 @@ function joinScreen() {
       return h('button.option', {
         id: `option-${view.tab}-${i}`, type: 'button', class: view.avatar[index] === i ? 'selected' : null,
         onclick: () => { view.avatar = a; showAvatar(); buildOptions(); },
-      }, avatarImg(a, { lazy: i > 11 }));
+      }, avatarImg(a, { lazy: true }));
     }));
     options.scrollLeft = 0;
     tabs.replaceChildren(...[['color', T.tabColor], ['expression', T.tabExpression], ['outfit', T.tabOutfit]].map(([tab, label]) =>

@@ -39,7 +39,21 @@ export function tr(text, ...args) {
 export const avatarUrl = (a, tile = true) =>
   new URL(`${tile ? 'avatar-tile' : 'avatar'}/${a[0]}-${a[1]}-${a[2]}.svg`, import.meta.url).href;
 
+// Pictures marked lazy load when they come near the screen: a browser's own lazy loading starts far
+// ahead of it, and the join screen's options would all load with the page.
+const nearScreen = typeof IntersectionObserver === 'undefined' ? null : new IntersectionObserver((entries) => {
+  for (const entry of entries) {
+    if (!entry.isIntersecting) continue;
+    entry.target.src = entry.target.dataset.src;
+    nearScreen.unobserve(entry.target);
+  }
+}, { rootMargin: '48px' });
+
 export function avatarImg(avatar, { tile = true, className = 'avatar', lazy = false } = {}) {
   const a = Array.isArray(avatar) && avatar.length === 3 ? avatar : [0, 0, 0];
-  return h(`img.${className}`, { src: avatarUrl(a, tile), alt: '', draggable: 'false', loading: lazy ? 'lazy' : null, decoding: 'async' });
+  const url = avatarUrl(a, tile);
+  if (!lazy || !nearScreen) return h(`img.${className}`, { src: url, alt: '', draggable: 'false', decoding: 'async' });
+  const img = h(`img.${className}`, { alt: '', draggable: 'false', decoding: 'async', dataset: { src: url } });
+  nearScreen.observe(img);
+  return img;
 }

@@ -31,6 +31,7 @@ struct RequestHead {
     std::string method;
     std::string path; // without the query
     bool upgradeToWebSocket = false;
+    bool acceptsDeflate = false;
 };
 
 RequestHead parseHead(const QByteArray& head)
@@ -51,6 +52,7 @@ RequestHead parseHead(const QByteArray& head)
         const std::string name = asciiLower(line.left(colon).trimmed().toStdString());
         const std::string value = asciiLower(line.mid(colon + 1).trimmed().toStdString());
         if (name == "upgrade" && value.find("websocket") != std::string::npos) out.upgradeToWebSocket = true;
+        if (name == "accept-encoding" && value.find("deflate") != std::string::npos) out.acceptsDeflate = true;
     }
     return out;
 }
@@ -67,18 +69,21 @@ QByteArray httpResponse(const char* status, const std::string& contentType, cons
 
 enum class Body { include, omit };
 
-QByteArray fileResponse(const WebFile& file, Body body)
+QByteArray fileResponse(const WebFile& file, Body body, bool deflate)
 {
+    const std::string& content = deflate && file.deflated ? *file.deflated : *file.body;
     QByteArray out = "HTTP/1.1 200 OK\r\n";
     out += "Content-Type: " + QByteArray::fromStdString(file.contentType) + "\r\n";
-    out += "Content-Length: " + QByteArray::number(static_cast<qsizetype>(file.body->size())) + "\r\n";
+    out += "Content-Length: " + QByteArray::number(static_cast<qsizetype>(content.size())) + "\r\n";
+    if (file.deflated) out += "Vary: Accept-Encoding\r\n";
+    if (deflate && file.deflated) out += "Content-Encoding: deflate\r\n";
     out += "Cache-Control: " + QByteArray::fromStdString(file.cacheControl) + "\r\n";
     out += "X-Content-Type-Options: nosniff\r\nReferrer-Policy: no-referrer\r\n";
     if (file.contentType.starts_with("text/html"))
         out += "Content-Security-Policy: default-src 'self'; connect-src 'self' ws:; img-src 'self' data:; "
                "object-src 'none'; base-uri 'none'; frame-ancestors 'none'\r\n";
     out += "Connection: close\r\n\r\n";
-    if (body == Body::include) out += QByteArray::fromStdString(*file.body);
+    if (body == Body::include) out += QByteArray::fromStdString(content);
     return out;
 }
 
@@ -184,7 +189,9 @@ struct NetworkHostTransport::Impl {
         }
         if ((head.method == "GET" || head.method == "HEAD") && !head.upgradeToWebSocket) {
             if (const auto file = webFiles().find(head.path)) {
-                respond(socket, fileResponse(*file, head.method == "HEAD" ? Body::omit : Body::include),
+                respond(socket,
+                        fileResponse(*file, head.method == "HEAD" ? Body::omit : Body::include,
+                                     head.acceptsDeflate),
                         fileTimeout);
                 return;
             }

@@ -104,9 +104,20 @@ WebClientFiles::WebClientFiles(WebExtras extras, const std::string& webRoot, con
         for (std::size_t at = text.find(folderMark); at != std::string::npos;
              at = text.find(folderMark, at + folderPath.size()))
             text.replace(at, folderMark.size(), folderPath);
-        m_page = WebFile{contentTypeOf(pageName), std::string(pageCache),
-                         std::make_shared<const std::string>(std::move(text))};
+        m_page = withDeflated(WebFile{contentTypeOf(pageName), std::string(pageCache),
+                                      std::make_shared<const std::string>(std::move(text))});
     }
+}
+
+WebFile WebClientFiles::withDeflated(WebFile file)
+{
+    const bool text = file.contentType.starts_with("text/") || file.contentType == "image/svg+xml";
+    if (!text || !file.body || file.body->size() < 256) return file;
+    // qCompress writes the length first, then the zlib stream that "deflate" means in HTTP.
+    const QByteArray packed = qCompress(QByteArray::fromStdString(*file.body), 9).mid(4);
+    if (static_cast<std::size_t>(packed.size()) < file.body->size())
+        file.deflated = std::make_shared<const std::string>(packed.toStdString());
+    return file;
 }
 
 void WebClientFiles::add(const std::string& name, std::string body)
@@ -115,7 +126,8 @@ void WebClientFiles::add(const std::string& name, std::string body)
     // notes, dot files) is not part of the client.
     const std::string type = contentTypeOf(name);
     if (type.empty() || !plainName(name) || name == "package.json") return;
-    m_files[name] = WebFile{type, std::string(foreverCache), std::make_shared<const std::string>(std::move(body))};
+    m_files[name] = withDeflated(
+        WebFile{type, std::string(foreverCache), std::make_shared<const std::string>(std::move(body))});
 }
 
 std::optional<WebFile> WebClientFiles::find(std::string_view path) const
@@ -127,8 +139,9 @@ std::optional<WebFile> WebClientFiles::find(std::string_view path) const
     if (const auto it = m_files.find(name); it != m_files.end()) return it->second;
     if (!m_extras.serve || !plainName(name)) return std::nullopt;
     auto made = m_extras.serve(name);
-    if (made) made->cacheControl = std::string(foreverCache);
-    return made;
+    if (!made) return std::nullopt;
+    made->cacheControl = std::string(foreverCache);
+    return withDeflated(std::move(*made));
 }
 
 std::vector<std::string> WebClientFiles::paths() const

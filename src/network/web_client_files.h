@@ -15,6 +15,8 @@ struct WebFile {
     std::string contentType;
     std::string cacheControl;
     std::shared_ptr<const std::string> body;
+    // The body as a zlib stream (HTTP's "deflate" coding), for text that shrinks; null otherwise.
+    std::shared_ptr<const std::string> deflated = nullptr;
 };
 
 // Files that the program makes on request rather than reading from its resources: the avatars, drawn
@@ -51,6 +53,8 @@ public:
 
     // "text/javascript; charset=utf-8" and so on; empty for an extension that is never served.
     static std::string contentTypeOf(std::string_view name);
+    // Adds the deflated body to a text file when it comes out smaller.
+    static WebFile withDeflated(WebFile file);
 
 private:
     void add(const std::string& name, std::string body);

@@ -1,5 +1,6 @@
 // The host's game server and the player client over real sockets on 127.0.0.1.
 #include <QTcpSocket>
+#include <QtEndian>
 #include <QWebSocket>
 
 #include <gtest/gtest.h>
@@ -235,6 +236,15 @@ TEST_F(HostServerTest, ServesTheBrowserClientsPageAndItsFilesButNothingElse)
     EXPECT_TRUE(scriptHead.contains("Cache-Control: public, max-age=31536000, immutable\r\n"));
     EXPECT_TRUE(scriptHead.contains("X-Content-Type-Options: nosniff\r\n"));
     EXPECT_FALSE(script.isEmpty());
+
+    const auto [packedHead, packed] = splitAnswer(httpExchange(
+        host.port(), "GET " + folder + "app.js HTTP/1.1\r\nAccept-Encoding: gzip, deflate, br\r\n\r\n"));
+    EXPECT_TRUE(packedHead.contains("Content-Encoding: deflate\r\n")) << "to a browser that takes it";
+    EXPECT_TRUE(packedHead.contains("Content-Length: " + QByteArray::number(packed.size()) + "\r\n"));
+    QByteArray withLength(4, '\0');
+    qToBigEndian<quint32>(static_cast<quint32>(script.size()), withLength.data());
+    EXPECT_EQ(qUncompress(withLength + packed), script);
+    EXPECT_LT(packed.size(), script.size());
 
     const auto [fontHead, font] =
         splitAnswer(httpExchange(host.port(), "HEAD " + folder + "fonts/Tajawal-Bold.woff2 HTTP/1.1\r\n\r\n"));

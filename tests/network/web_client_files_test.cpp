@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,23 @@ TEST_F(WebClientFilesTest, ServesTheClientsFilesAndTheSoundsUnderTheVersionForGo
         EXPECT_EQ(file->cacheControl, "public, max-age=31536000, immutable") << s.name;
     }
     EXPECT_EQ(web.paths().size(), 5u) << "the page and the four files; nothing else of the folders";
+    for (const auto& s : served) EXPECT_EQ(web.find(folder + s.name)->deflated, nullptr) << "too small or not text";
+}
+
+TEST_F(WebClientFilesTest, TextThatShrinksCarriesItsDeflatedBody)
+{
+    const QByteArray script = QByteArray("const answer = 42;\n").repeated(100);
+    write("web/big.js", script);
+    write("web/pattern.png", QByteArray(4000, 'x'));
+    const WebClientFiles web = files();
+    const auto big = web.find("/play/" + web.version() + "/big.js");
+    ASSERT_TRUE(big.has_value());
+    ASSERT_NE(big->deflated, nullptr);
+    EXPECT_LT(big->deflated->size(), big->body->size());
+    QByteArray withLength(4, '\0');
+    qToBigEndian<quint32>(static_cast<quint32>(script.size()), withLength.data());
+    EXPECT_EQ(qUncompress(withLength + QByteArray::fromStdString(*big->deflated)), script);
+    EXPECT_EQ(web.find("/play/" + web.version() + "/pattern.png")->deflated, nullptr) << "pictures are packed already";
 }
 
 TEST_F(WebClientFilesTest, AnyRequestOutsideTheCatalogueIsNotFound)

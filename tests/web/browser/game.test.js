@@ -42,11 +42,15 @@ async function join(page, name) {
 test('the page loads, and the join screen draws the host\'s avatars', async () => {
   const page = await newPhone(browser);
   const bytes = { total: 0, fonts: 0, avatars: 0 };
-  page.on('response', async (response) => {
-    const body = await response.body().catch(() => Buffer.alloc(0));
-    bytes.total += body.length;
-    if ((response.headers()['content-type'] ?? '').startsWith('font/')) bytes.fonts += body.length;
-    if (response.url().includes('/avatar')) bytes.avatars += body.length;
+  // What crossed the wire: heads and bodies as sent.
+  page.on('requestfinished', async (request) => {
+    const sizes = await request.sizes().catch(() => null);
+    const response = await request.response();
+    if (!sizes || !response) return;
+    const sent = sizes.responseBodySize + sizes.responseHeadersSize;
+    bytes.total += sent;
+    if ((response.headers()['content-type'] ?? '').startsWith('font/')) bytes.fonts += sent;
+    if (request.url().includes('/avatar')) bytes.avatars += sent;
   });
   const started = Date.now();
   await page.goto(host.url);

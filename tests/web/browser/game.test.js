@@ -3,7 +3,7 @@
 // round and final results. Every screen is saved at 360×740 and 320×568.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { PHONE, TestHost, launchBrowser, newPhone, shoot, shotsDir } from './harness.js';
+import { TestHost, launchBrowser, newPhone, shoot, shootTablet, shotsDir } from './harness.js';
 
 let host;
 let browser;
@@ -93,6 +93,7 @@ test('three phones join, pick their teams and wait in the lobby', async () => {
   await host.until((st) => teamOf(st, 'Camil') === 'TEAM_2', 'Camil in team 2');
   await phones.c.locator('#team-team2 #team-mine').waitFor();
   await shoot(phones.c, '02-lobby');
+  await shootTablet(phones.c, '02-lobby');
   await phones.c.locator('#team-team1').tap();
   s = await host.until((st) => teamOf(st, 'Camil') === 'TEAM_1', 'Camil back in team 1');
   await phones.a.locator('#team-team1 .tag >> nth=1').waitFor();
@@ -177,6 +178,7 @@ test('play or pass, then the answers the host reveals appear on every phone', as
   }
   assert.equal(await c.locator('#answer-1.slot-hidden').count(), 1, 'unrevealed answers stay hidden');
   await shoot(c, '09-board-revealed');
+  await shootTablet(c, '09-board-revealed');
   await winner.locator('#your-turn').waitFor();
   await shoot(winner, '10-board-my-turn');
 });
@@ -195,6 +197,12 @@ test('a page reloaded mid-game keeps its seat and its score', async () => {
   assert.equal(await a.locator('#score-TEAM_2 .score-value').textContent(), scoreText);
   await a.locator('#sound-gate').waitFor();
   await shoot(a, '11-after-reload');
+  // The sound step: browsers keep a page silent until it is touched.
+  assert.equal(await a.evaluate(() => window.zilofa.sounds.unlocked), false);
+  await a.locator('#sound-gate').tap({ force: true }); // it pulses to be seen, so it is never still
+  await a.locator('#sound-gate').waitFor({ state: 'detached' });
+  assert.equal(await a.evaluate(() => window.zilofa.sounds.unlocked), true);
+  figures.wakeLock = await a.evaluate(() => document.body.dataset.wakeLock ?? ('wakeLock' in navigator ? 'asked' : 'not offered'));
 });
 
 test('a page that loses its connection says so and comes back by itself', async () => {

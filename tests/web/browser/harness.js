@@ -71,6 +71,7 @@ export async function launchBrowser() {
 
 export const PHONE = { width: 360, height: 740 };
 export const SMALL = { width: 320, height: 568 };
+export const TABLET = { width: 820, height: 1180 };
 
 // A phone: its own browser profile's storage, a touch screen and a mobile viewport.
 export async function newPhone(browser, viewport = PHONE) {
@@ -88,5 +89,15 @@ export async function shoot(page, name) {
   await page.setViewportSize(SMALL);
   await page.waitForTimeout(60);
   await page.screenshot({ path: join(shotsDir, `${name}-320x568.png`) });
+  await page.setViewportSize(size);
+}
+
+// The same screen on a tablet.
+export async function shootTablet(page, name) {
+  mkdirSync(shotsDir, { recursive: true });
+  const size = page.viewportSize();
+  await page.setViewportSize(TABLET);
+  await page.waitForTimeout(60);
+  await page.screenshot({ path: join(shotsDir, `${name}-tablet-820x1180.png`) });
   await page.setViewportSize(size);
 }

@@ -552,6 +552,20 @@ window.addEventListener('pageshow', (e) => { if (e.persisted) controller.wake();
 document.addEventListener('pointerdown', () => { if (!sounds.unlocked) sounds.unlock(); }, { once: false, passive: true });
 sounds.onChange(render);
 
+// Phones lay the page out at their own width; larger screens lay it out at a short side of about 460
+// and stretch it, so a tablet shows the same screens bigger rather than lost in space.
+const viewportMeta = document.querySelector('meta[name="viewport"]');
+function fitToScreen() {
+  const shortest = Math.min(screen.width, screen.height);
+  const scale = Math.min(Math.max(shortest / 460, 1), 2.4);
+  const content = scale > 1
+    ? `width=${Math.round(screen.width / scale)}, viewport-fit=cover`
+    : 'width=device-width, initial-scale=1, viewport-fit=cover';
+  if (viewportMeta && viewportMeta.content !== content) viewportMeta.content = content;
+}
+fitToScreen();
+window.addEventListener('resize', fitToScreen);
+
 if (!view.joining) controller.resume();
 render();
 // For the tests and the curious: the session as the page sees it.

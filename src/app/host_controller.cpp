@@ -55,10 +55,14 @@ void HostController::subscribe()
 void HostController::handleEvent(const ClientEvent& event)
 {
     if (m_disposed) return;
-    if (const auto* received = std::get_if<ClientMessageReceived>(&event))
+    if (const auto* connected = std::get_if<ClientConnected>(&event)) {
+        heardFrom(connected->clientId);
+    } else if (const auto* received = std::get_if<ClientMessageReceived>(&event)) {
+        heardFrom(received->clientId);
         handleClientMessage(received->clientId, received->message);
-    else if (const auto* gone = std::get_if<ClientDisconnected>(&event))
+    } else if (const auto* gone = std::get_if<ClientDisconnected>(&event)) {
         clientDisconnected(gone->clientId);
+    }
 }
 
 void HostController::handleClientMessage(const std::string& clientId, const ClientMessage& message)
@@ -107,6 +111,7 @@ void HostController::handleClientMessage(const std::string& clientId, const Clie
 
 void HostController::clientDisconnected(const std::string& clientId)
 {
+    m_lastHeard.erase(clientId);
     m_pacer.forget(clientId);
     if (m_roster.isDisplay(clientId)) {
         m_roster.dropDisplay();
@@ -194,11 +199,22 @@ bool HostController::isLocalPlayerId(const std::string& playerId)
 
 // ---- applying and sending -------------------------------------------------------------------------
 
-GameState HostController::forPlayers(const GameState& s) const
+GameState HostController::forPlayers(const GameState& s)
 {
     GameState masked = s.maskedForPlayers();
     masked.bigScreen = m_mode == SessionMode::bigScreen;
+    // Every copy of the program carries the same sealed banks, so a bank id would let a modified
+    // phone look up the answers of the current and every coming round. Clients get ids of their own
+    // for this game's questions instead; nothing they send back names a question.
+    for (Question& q : masked.questions) q.id = publicIdOf(q.id);
     return masked;
+}
+
+const std::string& HostController::publicIdOf(const std::string& bankId)
+{
+    auto& id = m_publicIds[bankId];
+    if (id.empty()) id = "g-" + secureRandomHex(16);
+    return id;
 }
 
 void HostController::sendSnapshot(const std::string& clientId)
@@ -253,6 +269,7 @@ void HostController::rebuildWithPlayers()
     for (const Player& p : state().players)
         if (p.connected) kept.push_back(p);
     m_engine.setState(m_newGame());
+    m_publicIds.clear();
     for (const Player& p : kept) m_engine.apply(PlayerJoined{p.id, p.name, p.teamId, p.avatar});
     reseatByPodium();
     // Players dropped with the old game have no seat to come back to.
@@ -376,6 +393,9 @@ void HostController::resetSession()
     m_pacer.forgetNeeds();
     m_running = false;
     m_roster.clear();
+    m_publicIds.clear();
+    m_lastHeard.clear();
+    m_silenceWatch.cancel();
     m_roomToken = newRoomToken();
     m_mode = SessionMode::phones;
     m_transport.stop();
@@ -397,6 +417,7 @@ void HostController::dispose()
     m_disposed = true;
     stopClock();
     clearPending();
+    m_silenceWatch.cancel();
     m_events.reset();
     m_transport.stop();
     m_advertiser.stop();

@@ -36,6 +36,9 @@ struct HostOptions {
     std::function<void(const std::string& questionId)> onQuestionShown;
     // The least lead of every scheduled change; 0 shows every change on arrival.
     Millis showDelay = 400;
+    // A client heard from for this long (its pings come every 5 s) is dropped as if it had
+    // disconnected: a phone whose Wi-Fi died otherwise stays "connected" until TCP gives up.
+    Millis silenceLimit = 15'000;
 };
 
 // One hosting session. It owns the authoritative game, turns client messages, the host's buttons and
@@ -63,6 +66,8 @@ public:
     static constexpr Millis raceWindow = BuzzRace::window;
     static constexpr Millis timeUpGrace = 350;
     static constexpr Millis pressTolerance = BuzzRace::tolerance;
+    // How often the host looks for clients that went silent.
+    static constexpr Millis silenceCheckPeriod = 5000;
 
     static constexpr std::size_t maxNameUnits = 20;
     static constexpr std::size_t roomTokenLength = 12;
@@ -144,7 +149,8 @@ private:
     void applyAndBroadcast(const GameEvent& event);
     // Sends a change that has been applied, schedules the host's board and tells the screens.
     void publishChange(const GameState& before, const GameChanges& changes);
-    GameState forPlayers(const GameState& state) const;
+    GameState forPlayers(const GameState& state);
+    const std::string& publicIdOf(const std::string& bankId);
     void sendSnapshot(const std::string& clientId);
     void broadcastSnapshot();
     void rebuildWithPlayers();
@@ -153,6 +159,10 @@ private:
     void pushAdvertisedFacts();
     void startAdvertising(const char* context);
     void subscribe();
+
+    // ---- silent clients (host_pacing.cpp) ----
+    void heardFrom(const std::string& clientId);
+    void dropSilentClients();
 
     // ---- pacing (host_pacing.cpp) ----
     void startClock();
@@ -199,6 +209,10 @@ private:
     Timer m_timeUpTimer;
     Timer m_raceTimer;
     Timer m_sceneTimer;
+    std::map<std::string, Millis> m_lastHeard; // on the monotonic clock
+    // The ids clients see for this game's questions, by bank id.
+    std::map<std::string, std::string> m_publicIds;
+    Timer m_silenceWatch;
 };
 
 } // namespace zilofa

@@ -1,7 +1,8 @@
 #include "app/host_game.h"
 
 #include <exception>
-#include <iostream>
+
+#include "core/log.h"
 
 namespace zilofa {
 
@@ -54,7 +55,7 @@ std::function<void(const std::string&)> recordShownQuestions(SettingsRepository&
                 store.recordAsked(q, clock());
             } catch (const std::exception& e) {
                 // Losing one ledger entry only makes the question come back sooner.
-                std::cerr << "recording an asked question failed: " << e.what() << "\n";
+                logWarning("recording an asked question failed: ", e.what());
             }
             return;
         }

@@ -25,6 +25,30 @@ void HostController::clearPending()
     m_sceneTimer.cancel();
 }
 
+// ---- silent clients -------------------------------------------------------------------------------
+
+void HostController::heardFrom(const std::string& clientId)
+{
+    if (m_options.silenceLimit <= 0) return;
+    m_lastHeard[clientId] = m_scheduler.monotonicNow();
+    if (!m_silenceWatch.isActive())
+        m_silenceWatch = m_scheduler.every(silenceCheckPeriod, [this] { dropSilentClients(); });
+}
+
+void HostController::dropSilentClients()
+{
+    const Millis now = m_scheduler.monotonicNow();
+    std::vector<std::string> silent;
+    for (const auto& [id, at] : m_lastHeard)
+        if (now - at > m_options.silenceLimit) silent.push_back(id);
+    for (const std::string& id : silent) {
+        // Gone now, whenever the transport gets to report the closed connection.
+        m_transport.close(id);
+        clientDisconnected(id);
+    }
+    if (m_lastHeard.empty()) m_silenceWatch.cancel();
+}
+
 // ---- the answer clock -----------------------------------------------------------------------------
 
 void HostController::startClock()

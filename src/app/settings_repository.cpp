@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iostream>
 
 #include "core/iso_time.h"
+#include "core/log.h"
 #include "core/text.h"
 
 namespace zilofa {
@@ -158,7 +158,7 @@ void SettingsRepository::refresh()
                                !settings.disabledSources.contains(id), SourceAccess::open});
         } catch (const BankLoadError& e) {
             // A bundled bank that does not open is a build fault; the category stays out of play.
-            std::cerr << "question bank unavailable: " << e.what() << "\n";
+            logWarning("question bank unavailable: ", e.what());
             sources.push_back({id, std::string(category.name), 0, false, SourceAccess::loading});
         }
     }
@@ -186,7 +186,7 @@ void SettingsRepository::refresh()
         try {
             poolBySource.emplace_back("know", m_bank.load());
         } catch (const BankLoadError& e) {
-            std::cerr << "question bank unavailable: " << e.what() << "\n";
+            logWarning("question bank unavailable: ", e.what());
         }
     }
     std::vector<Question> pool;

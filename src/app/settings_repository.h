@@ -93,7 +93,7 @@ public:
     const std::map<std::string, std::string>& sourceOfQuestion() const { return m_sourceOfQuestion; }
     const std::set<std::string>& readIds() const { return m_readIds; }
     const std::set<std::string>& readTexts() const { return m_readTexts; }
-    Listenable<int>& revision() { return m_revision; }
+    const Listenable<int>& revision() const { return m_revision; }
     bool isApplying() const { return m_applying; }
 
 private:

@@ -68,6 +68,8 @@ private:
 // Something screens can watch: listeners are told, with no arguments, that it changed. A listener
 // may unsubscribe itself or any other listener while being notified; a listener removed during a
 // notification is not called afterwards, and one added during it is called from the next one on.
+// Listening changes nothing about what is watched, so it needs only a const reference: owners hand
+// watchers const references, and only the owner can change or notify.
 class ChangeNotifier {
 public:
     ChangeNotifier() = default;
@@ -75,7 +77,7 @@ public:
     ChangeNotifier& operator=(const ChangeNotifier&) = delete;
     virtual ~ChangeNotifier() = default;
 
-    [[nodiscard]] Subscription listen(std::function<void()> listener)
+    [[nodiscard]] Subscription listen(std::function<void()> listener) const
     {
         const std::uint64_t id = m_registry->nextId++;
         m_registry->listeners.emplace_back(id, std::make_shared<std::function<void()>>(std::move(listener)));
@@ -99,7 +101,8 @@ private:
     std::shared_ptr<detail::ListenerRegistry> m_registry = std::make_shared<detail::ListenerRegistry>();
 };
 
-// A value that notifies its listeners when it changes to a different value.
+// A value that notifies its listeners when it changes to a different value. Its owner keeps it and
+// sets it; others get a `const Listenable<T>&`, through which they can read and listen but not set.
 template <typename T>
 class Listenable : public ChangeNotifier {
 public:

@@ -165,7 +165,7 @@ GameState handleBuzz(const GameState& s, const Buzz& e)
         next.buzzState = p->teamId == TeamId::team1 ? BuzzState::lockedTeam1 : BuzzState::lockedTeam2;
         next.faceOffTeam = p->teamId;
         next.buzzedPlayerId = p->id;
-        next.answerSecondsLeft = 10;
+        next.answerSecondsLeft = faceOffAnswerSeconds;
         next.clockPaused = false;
         return next;
     case RoundPhase::faceOffSecond:
@@ -201,7 +201,7 @@ GameState faceOffCorrect(const GameState& s, int index, const Answer& answer)
         next.faceOffLeader = team;
         next.faceOffLeaderPoints = answer.points;
         next.buzzedPlayerId.reset();
-        next.answerSecondsLeft = 10;
+        next.answerSecondsLeft = faceOffAnswerSeconds;
         return next;
     }
     const bool leaderHolds = s.faceOffLeader && s.faceOffLeaderPoints >= answer.points;
@@ -263,7 +263,7 @@ GameState handleWrong(const GameState& s, const std::optional<Question>& replace
         next.faceOffTeam = otherTeam(*s.faceOffTeam);
         next.buzzedPlayerId.reset();
         next.faceOffFailed = false;
-        next.answerSecondsLeft = 10;
+        next.answerSecondsLeft = faceOffAnswerSeconds;
         return next;
     case RoundPhase::faceOffSecond:
         markWrong(next, answering);

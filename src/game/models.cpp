@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "game/json_read.h"
+#include "core/json.h"
 
 namespace zilofa {
 
@@ -119,7 +119,7 @@ Player Player::fromJson(const Json& json)
     p.name = json::requireString(json, "name");
     p.teamId = teamIdFromWire(json::requireString(json, "teamId"));
     p.seat = json::requireInt(json, "seat");
-    p.connected = json::boolOr(json, "connected", true);
+    p.connected = json::boolOr(json, "connected", p.connected);
     const auto it = json.find("avatar");
     p.avatar = it == json.end() ? Avatar{} : Avatar::fromJson(*it);
     return p;
@@ -136,8 +136,8 @@ TeamState TeamState::fromJson(const Json& json)
     TeamState t;
     t.id = teamIdFromWire(json::requireString(json, "id"));
     t.name = json::requireString(json, "name");
-    t.score = json::intOr(json, "score", 0);
-    t.connected = json::boolOr(json, "connected", false);
+    t.score = json::intOr(json, "score", t.score);
+    t.connected = json::boolOr(json, "connected", t.connected);
     return t;
 }
 
@@ -149,7 +149,11 @@ Json PlayerStats::toJson() const
 PlayerStats PlayerStats::fromJson(const Json& json)
 {
     json::requireObject(json, "stats");
-    return {json::intOr(json, "points", 0), json::intOr(json, "correct", 0), json::intOr(json, "wrong", 0)};
+    PlayerStats s;
+    s.points = json::intOr(json, "points", s.points);
+    s.correct = json::intOr(json, "correct", s.correct);
+    s.wrong = json::intOr(json, "wrong", s.wrong);
+    return s;
 }
 
 Json Answer::toJson() const
@@ -168,7 +172,7 @@ Answer Answer::fromJson(const Json& json)
     a.text = json::requireString(json, "text");
     a.textEn = json::optionalString(json, "text_en");
     a.points = json::requireInt(json, "points");
-    a.revealed = json::boolOr(json, "revealed", false);
+    a.revealed = json::boolOr(json, "revealed", a.revealed);
     return a;
 }
 
@@ -195,7 +199,7 @@ Question Question::fromJson(const Json& json)
     json::requireArray(list, "answers");
     for (const Json& a : list) q.answers.push_back(Answer::fromJson(a));
     q.category = json::requireString(json, "category");
-    q.isRead = json::boolOr(json, "isRead", false);
+    q.isRead = json::boolOr(json, "isRead", q.isRead);
     return q;
 }
 
@@ -207,8 +211,11 @@ Json Award::toJson() const
 Award Award::fromJson(const Json& json)
 {
     json::requireObject(json, "lastAward");
-    return {teamIdFromWire(json::requireString(json, "teamId")), json::requireInt(json, "points"),
-            json::boolOr(json, "stolen", false)};
+    Award a;
+    a.teamId = teamIdFromWire(json::requireString(json, "teamId"));
+    a.points = json::requireInt(json, "points");
+    a.stolen = json::boolOr(json, "stolen", a.stolen);
+    return a;
 }
 
 Json LastChance::toJson() const
@@ -239,7 +246,8 @@ const Question* GameState::currentQuestion() const
 
 int GameState::answerWindowSeconds() const
 {
-    return phase == RoundPhase::faceOff || phase == RoundPhase::faceOffSecond ? 10 : answerLimitSeconds();
+    return phase == RoundPhase::faceOff || phase == RoundPhase::faceOffSecond ? faceOffAnswerSeconds
+                                                                              : answerLimitSeconds();
 }
 
 std::vector<int> GameState::hiddenAnswers() const
@@ -511,43 +519,45 @@ GameState GameState::fromJson(const Json& json)
     std::map<TeamId, TeamState> teams;
     for (const auto& [key, team] : teamMap.items()) teams[teamIdFromWire(key)] = TeamState::fromJson(team);
 
+    // Every value starts at the default its type declares, and an absent key keeps it: the defaults
+    // are written once, in the types.
     GameRules rules;
     if (const Json* list = json::find(json, "multipliers")) {
         json::requireArray(*list, "multipliers");
         rules.multipliers.clear();
         for (const Json& m : *list) rules.multipliers.push_back(json::asInt(m, "multipliers"));
     }
-    rules.strikesToSteal = json::intOr(json, "strikesToSteal", 3);
-    rules.answerLimitSeconds = json::intOr(json, "answerLimitSeconds", 10);
-    rules.choiceLimitSeconds = json::intOr(json, "choiceLimitSeconds", 5);
+    rules.strikesToSteal = json::intOr(json, "strikesToSteal", rules.strikesToSteal);
+    rules.answerLimitSeconds = json::intOr(json, "answerLimitSeconds", rules.answerLimitSeconds);
+    rules.choiceLimitSeconds = json::intOr(json, "choiceLimitSeconds", rules.choiceLimitSeconds);
 
     GameState s(std::move(questions), std::move(teams), std::move(rules));
-    s.currentQuestionIndex = json::intOr(json, "currentQuestionIndex", 0);
+    s.currentQuestionIndex = json::intOr(json, "currentQuestionIndex", s.currentQuestionIndex);
     if (const Json* list = json::find(json, "players")) {
         json::requireArray(*list, "players");
         for (const Json& p : *list) s.players.push_back(Player::fromJson(p));
     }
     if (const auto wire = json::optionalString(json, "phase")) s.phase = roundPhaseFromWire(*wire);
     if (const auto wire = json::optionalString(json, "buzzState")) s.buzzState = buzzStateFromWire(*wire);
-    s.pot = json::intOr(json, "pot", 0);
-    s.strikes = json::intOr(json, "strikes", 0);
+    s.pot = json::intOr(json, "pot", s.pot);
+    s.strikes = json::intOr(json, "strikes", s.strikes);
     s.controllingTeam = optionalTeam(json, "controllingTeam");
     s.faceOffTeam = optionalTeam(json, "faceOffTeam");
     s.faceOffLeader = optionalTeam(json, "faceOffLeader");
-    s.faceOffLeaderPoints = json::intOr(json, "faceOffLeaderPoints", 0);
+    s.faceOffLeaderPoints = json::intOr(json, "faceOffLeaderPoints", s.faceOffLeaderPoints);
     s.faceOffWinner = optionalTeam(json, "faceOffWinner");
     s.buzzedPlayerId = json::optionalString(json, "buzzedPlayerId");
     s.turnPlayerId = json::optionalString(json, "turnPlayerId");
-    s.faceOffSeat = json::intOr(json, "faceOffSeat", 1);
+    s.faceOffSeat = json::intOr(json, "faceOffSeat", s.faceOffSeat);
     if (const Json* map = json::find(json, "turnIndex")) {
         json::requireObject(*map, "turnIndex");
         for (const auto& [key, index] : map->items())
             s.turnIndex[teamIdFromWire(key)] = json::asInt(index, "turnIndex");
     }
     s.wrongPlayers = idSet(json, "wrongPlayers");
-    s.wrongTicks = json::intOr(json, "wrongTicks", 0);
-    s.faceOffFailed = json::boolOr(json, "faceOffFailed", false);
-    s.faceOffRestarts = json::intOr(json, "faceOffRestarts", 0);
+    s.wrongTicks = json::intOr(json, "wrongTicks", s.wrongTicks);
+    s.faceOffFailed = json::boolOr(json, "faceOffFailed", s.faceOffFailed);
+    s.faceOffRestarts = json::intOr(json, "faceOffRestarts", s.faceOffRestarts);
     s.correctPlayers = idSet(json, "correctPlayers");
     if (const Json* map = json::find(json, "stats")) {
         json::requireObject(*map, "stats");
@@ -555,13 +565,13 @@ GameState GameState::fromJson(const Json& json)
     }
     s.roundWinner = optionalTeam(json, "roundWinner");
     if (const Json* award = json::find(json, "lastAward")) s.lastAward = Award::fromJson(*award);
-    s.answerSecondsLeft = json::intOr(json, "answerSecondsLeft", 0);
-    s.answerTurn = json::intOr(json, "answerTurn", 0);
-    s.clockPaused = json::boolOr(json, "clockPaused", false);
-    s.choiceSecondsLeft = json::intOr(json, "choiceSecondsLeft", 0);
-    s.matchStarted = json::boolOr(json, "matchStarted", false);
-    s.bigScreen = json::boolOr(json, "bigScreen", false);
-    s.gameOver = json::boolOr(json, "gameOver", false);
+    s.answerSecondsLeft = json::intOr(json, "answerSecondsLeft", s.answerSecondsLeft);
+    s.answerTurn = json::intOr(json, "answerTurn", s.answerTurn);
+    s.clockPaused = json::boolOr(json, "clockPaused", s.clockPaused);
+    s.choiceSecondsLeft = json::intOr(json, "choiceSecondsLeft", s.choiceSecondsLeft);
+    s.matchStarted = json::boolOr(json, "matchStarted", s.matchStarted);
+    s.bigScreen = json::boolOr(json, "bigScreen", s.bigScreen);
+    s.gameOver = json::boolOr(json, "gameOver", s.gameOver);
     if (const Json* chance = json::find(json, "lastChance")) s.lastChance = LastChance::fromJson(*chance);
     return s;
 }

@@ -3,24 +3,13 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "core/json.h"
 
 namespace zilofa {
-
-// Key order is part of the wire format, so every JSON value we write keeps insertion order.
-using Json = nlohmann::ordered_json;
-
-// Raised while decoding a value from JSON; the message says what was wrong. Callers outside the
-// decoding code see values, never this exception.
-class DecodeError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 enum class TeamId { team1, team2 };
 enum class RoundPhase { faceOff, faceOffSecond, playOrPass, play, steal, roundEnd, scoreboard, gameOver };
@@ -131,6 +120,9 @@ struct LastChance {
     Json toJson() const;
     static LastChance fromJson(const Json& json);
 };
+
+// A face-off answer always gets this long on the answer clock, whatever the game's answer limit.
+inline constexpr int faceOffAnswerSeconds = 10;
 
 // The four values a game keeps for its whole life. They are chosen when the game is made and a
 // GameState offers no way to change them afterwards.

@@ -6,8 +6,8 @@
 #include <string>
 #include <variant>
 
+#include "core/json.h"
 #include "core/time.h"
-#include "game/models.h"
 #include "network/host_transport.h"
 #include "network/web_client_files.h"
 

@@ -1,15 +1,57 @@
 #include "network/messages.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <initializer_list>
+#include <iterator>
+#include <type_traits>
+#include <utility>
 
-#include "game/json_read.h"
+#include "core/json.h"
 
 namespace zilofa {
 
 namespace {
 
 constexpr std::string_view roleWire[] = {"player", "display"};
+
+// The "type" of each message kind, one table per direction in the order of its variant. Encoders
+// take a kind's name from here and decoders find the kind by it, so the two cannot drift apart.
+constexpr std::string_view clientTypes[] = {"join",     "team",       "buzz",     "ping",
+                                            "showNeed", "teamChoose", "teamBuzz", "choice"};
+constexpr std::string_view hostTypes[] = {"state", "clock", "rejected", "pong", "assigned"};
+static_assert(std::size(clientTypes) == std::variant_size_v<ClientMessageKinds>);
+static_assert(std::size(hostTypes) == std::variant_size_v<HostMessageKinds>);
+
+template <typename Kind, typename Kinds, std::size_t I = 0>
+constexpr std::size_t indexOf()
+{
+    if constexpr (std::is_same_v<std::variant_alternative_t<I, Kinds>, Kind>)
+        return I;
+    else
+        return indexOf<Kind, Kinds, I + 1>();
+}
+
+template <typename Kind>
+constexpr std::string_view clientType = clientTypes[indexOf<Kind, ClientMessageKinds>()];
+template <typename Kind>
+constexpr std::string_view hostType = hostTypes[indexOf<Kind, HostMessageKinds>()];
+
+// A default value of the kind named `type`, ready to be read into; nullopt when no kind has that name.
+template <typename Message, std::size_t N, std::size_t... I>
+std::optional<Message> blankKind(const std::string_view (&types)[N], std::string_view type,
+                                 std::index_sequence<I...>)
+{
+    std::optional<Message> kind;
+    ((types[I] == type && (kind.emplace(std::in_place_index<I>), true)) || ...);
+    return kind;
+}
+
+template <typename Message, std::size_t N>
+std::optional<Message> blankKind(const std::string_view (&types)[N], std::string_view type)
+{
+    return blankKind<Message>(types, type, std::make_index_sequence<N>());
+}
 
 // Text that is not valid UTF-8 (a name typed into a damaged field) is written with replacement
 // characters rather than failing the whole message.
@@ -80,56 +122,71 @@ Avatar strictAvatar(const Json& value)
             json::asInt(value[2], "avatar")};
 }
 
+// One reader per client kind, given the frame once its "type" has chosen the kind.
+void read(const Json& json, JoinMessage& m)
+{
+    onlyKeys(json, {"type", "playerName", "teamId", "playerId", "avatar", "role", "room", "secret"});
+    m.playerName = stringAt(json, "playerName");
+    const Json& team = present(json, "teamId");
+    if (!team.is_null()) m.teamId = teamIdFromWire(json::asString(team, "teamId"));
+    const Json& id = present(json, "playerId");
+    if (!id.is_null()) m.playerId = json::asString(id, "playerId");
+    m.avatar = strictAvatar(present(json, "avatar"));
+    m.role = clientRoleFromWire(stringAt(json, "role"));
+    if (json.contains("room")) m.room = stringAt(json, "room");
+    if (json.contains("secret")) m.secret = stringAt(json, "secret");
+}
+
+void read(const Json& json, ChangeTeamMessage& m)
+{
+    onlyKeys(json, {"type", "playerId", "teamId"});
+    m = {stringAt(json, "playerId"), teamAt(json, "teamId")};
+}
+
+void read(const Json& json, BuzzMessage& m)
+{
+    onlyKeys(json, {"type", "playerId", "atMillis", "hostAt"});
+    m = {stringAt(json, "playerId"), millisAt(json, "atMillis"), optionalMillisAt(json, "hostAt")};
+}
+
+void read(const Json& json, ClockPing& m)
+{
+    onlyKeys(json, {"type", "t"});
+    m = {millisAt(json, "t")};
+}
+
+void read(const Json& json, ShowNeedReport& m)
+{
+    onlyKeys(json, {"type", "ms"});
+    m = {millisAt(json, "ms")};
+}
+
+void read(const Json& json, TeamChooseMessage& m)
+{
+    onlyKeys(json, {"type", "teamId", "play"});
+    m = {teamAt(json, "teamId"), boolAt(json, "play")};
+}
+
+void read(const Json& json, TeamBuzzMessage& m)
+{
+    onlyKeys(json, {"type", "teamId", "atMillis", "hostAt"});
+    m = {teamAt(json, "teamId"), millisAt(json, "atMillis"), optionalMillisAt(json, "hostAt")};
+}
+
+void read(const Json& json, ChooseMessage& m)
+{
+    onlyKeys(json, {"type", "playerId", "play"});
+    m = {stringAt(json, "playerId"), boolAt(json, "play")};
+}
+
 ClientMessage readClientMessage(const Json& json)
 {
     if (!json.is_object()) refuse("a client message must be a JSON object");
     const std::string type = stringAt(json, "type");
-
-    if (type == "join") {
-        onlyKeys(json, {"type", "playerName", "teamId", "playerId", "avatar", "role", "room", "secret"});
-        JoinMessage m;
-        m.playerName = stringAt(json, "playerName");
-        const Json& team = present(json, "teamId");
-        if (!team.is_null()) m.teamId = teamIdFromWire(json::asString(team, "teamId"));
-        const Json& id = present(json, "playerId");
-        if (!id.is_null()) m.playerId = json::asString(id, "playerId");
-        m.avatar = strictAvatar(present(json, "avatar"));
-        m.role = clientRoleFromWire(stringAt(json, "role"));
-        if (json.contains("room")) m.room = stringAt(json, "room");
-        if (json.contains("secret")) m.secret = stringAt(json, "secret");
-        return m;
-    }
-    if (type == "team") {
-        onlyKeys(json, {"type", "playerId", "teamId"});
-        return ChangeTeamMessage{stringAt(json, "playerId"), teamAt(json, "teamId")};
-    }
-    if (type == "buzz") {
-        onlyKeys(json, {"type", "playerId", "atMillis", "hostAt"});
-        return BuzzMessage{stringAt(json, "playerId"), millisAt(json, "atMillis"),
-                           optionalMillisAt(json, "hostAt")};
-    }
-    if (type == "ping") {
-        onlyKeys(json, {"type", "t"});
-        return ClockPing{millisAt(json, "t")};
-    }
-    if (type == "showNeed") {
-        onlyKeys(json, {"type", "ms"});
-        return ShowNeedReport{millisAt(json, "ms")};
-    }
-    if (type == "teamChoose") {
-        onlyKeys(json, {"type", "teamId", "play"});
-        return TeamChooseMessage{teamAt(json, "teamId"), boolAt(json, "play")};
-    }
-    if (type == "teamBuzz") {
-        onlyKeys(json, {"type", "teamId", "atMillis", "hostAt"});
-        return TeamBuzzMessage{teamAt(json, "teamId"), millisAt(json, "atMillis"),
-                               optionalMillisAt(json, "hostAt")};
-    }
-    if (type == "choice") {
-        onlyKeys(json, {"type", "playerId", "play"});
-        return ChooseMessage{stringAt(json, "playerId"), boolAt(json, "play")};
-    }
-    refuse("Unknown ClientMessage type: " + type);
+    auto message = blankKind<ClientMessage>(clientTypes, type);
+    if (!message) refuse("Unknown ClientMessage type: " + type);
+    std::visit([&](auto& kind) { read(json, kind); }, static_cast<ClientMessageKinds&>(*message));
+    return *message;
 }
 
 // ---- host messages ----
@@ -155,29 +212,44 @@ std::string typeText(const Json& json)
     return json::asString(*it, "type");
 }
 
+// One reader per host kind. Clients read host frames leniently: unknown keys are ignored.
+void read(const Json& json, StateUpdate& m)
+{
+    const Json& state = json::require(json, "state");
+    json::requireObject(state, "state");
+    m = {GameState::fromJson(state), json::optionalInt64(json, "at"), json::optionalInt64(json, "s")};
+}
+
+void read(const Json& json, ClockUpdate& m)
+{
+    m = {json::requireInt(json, "answerSecondsLeft"), json::requireInt(json, "choiceSecondsLeft"),
+         json::optionalInt64(json, "at"), json::optionalInt64(json, "s")};
+}
+
+void read(const Json& json, Rejected& m)
+{
+    m = {json::requireString(json, "reason")};
+}
+
+void read(const Json& json, ClockPong& m)
+{
+    m = {json::requireInt64(json, "t"), json::requireInt64(json, "h")};
+}
+
+void read(const Json& json, Assigned& m)
+{
+    m = {json::requireString(json, "playerId"), teamIdFromWire(json::requireString(json, "teamId")),
+         json::optionalString(json, "room"), json::optionalString(json, "secret")};
+}
+
 HostMessage readHostMessage(const Json& json)
 {
     json::requireObject(json, "message");
     const std::string type = typeText(json);
-    if (type == "state") {
-        const Json& state = json::require(json, "state");
-        json::requireObject(state, "state");
-        return StateUpdate{GameState::fromJson(state), json::optionalInt64(json, "at"),
-                           json::optionalInt64(json, "s")};
-    }
-    if (type == "assigned") {
-        return Assigned{json::requireString(json, "playerId"),
-                        teamIdFromWire(json::requireString(json, "teamId")),
-                        json::optionalString(json, "room"), json::optionalString(json, "secret")};
-    }
-    if (type == "clock") {
-        return ClockUpdate{json::requireInt(json, "answerSecondsLeft"),
-                           json::requireInt(json, "choiceSecondsLeft"), json::optionalInt64(json, "at"),
-                           json::optionalInt64(json, "s")};
-    }
-    if (type == "rejected") return Rejected{json::requireString(json, "reason")};
-    if (type == "pong") return ClockPong{json::requireInt64(json, "t"), json::requireInt64(json, "h")};
-    throw FormatError("Unknown HostMessage type: " + type);
+    auto message = blankKind<HostMessage>(hostTypes, type);
+    if (!message) throw FormatError("Unknown HostMessage type: " + type);
+    std::visit([&](auto& kind) { read(json, kind); }, static_cast<HostMessageKinds&>(*message));
+    return *message;
 }
 
 void putSchedule(Json& out, const std::optional<Millis>& at, const std::optional<Millis>& s)
@@ -204,12 +276,9 @@ ClientRole clientRoleFromWire(std::string_view wire)
 
 Json JoinMessage::toJson() const
 {
-    Json out{{"type", "join"},
-             {"playerName", playerName},
-             {"teamId", teamOrNull(teamId)},
-             {"playerId", json::orNull(playerId)},
-             {"avatar", avatar.toJson()},
-             {"role", toWire(role)}};
+    Json out{{"type", clientType<JoinMessage>}, {"playerName", playerName},
+             {"teamId", teamOrNull(teamId)},    {"playerId", json::orNull(playerId)},
+             {"avatar", avatar.toJson()},       {"role", toWire(role)}};
     if (room) out["room"] = *room;
     if (secret) out["secret"] = *secret;
     return out;
@@ -217,12 +286,12 @@ Json JoinMessage::toJson() const
 
 Json ChangeTeamMessage::toJson() const
 {
-    return Json{{"type", "team"}, {"playerId", playerId}, {"teamId", toWire(teamId)}};
+    return Json{{"type", clientType<ChangeTeamMessage>}, {"playerId", playerId}, {"teamId", toWire(teamId)}};
 }
 
 Json BuzzMessage::toJson() const
 {
-    Json out{{"type", "buzz"}, {"playerId", playerId}, {"atMillis", atMillis}};
+    Json out{{"type", clientType<BuzzMessage>}, {"playerId", playerId}, {"atMillis", atMillis}};
     if (hostAt) out["hostAt"] = *hostAt;
     return out;
 }
@@ -236,22 +305,22 @@ BuzzMessage BuzzMessage::withHostAt(std::optional<Millis> time) const
 
 Json ClockPing::toJson() const
 {
-    return Json{{"type", "ping"}, {"t", t}};
+    return Json{{"type", clientType<ClockPing>}, {"t", t}};
 }
 
 Json ShowNeedReport::toJson() const
 {
-    return Json{{"type", "showNeed"}, {"ms", ms}};
+    return Json{{"type", clientType<ShowNeedReport>}, {"ms", ms}};
 }
 
 Json TeamChooseMessage::toJson() const
 {
-    return Json{{"type", "teamChoose"}, {"teamId", toWire(teamId)}, {"play", play}};
+    return Json{{"type", clientType<TeamChooseMessage>}, {"teamId", toWire(teamId)}, {"play", play}};
 }
 
 Json TeamBuzzMessage::toJson() const
 {
-    Json out{{"type", "teamBuzz"}, {"teamId", toWire(teamId)}, {"atMillis", atMillis}};
+    Json out{{"type", clientType<TeamBuzzMessage>}, {"teamId", toWire(teamId)}, {"atMillis", atMillis}};
     if (hostAt) out["hostAt"] = *hostAt;
     return out;
 }
@@ -265,7 +334,7 @@ TeamBuzzMessage TeamBuzzMessage::withHostAt(std::optional<Millis> time) const
 
 Json ChooseMessage::toJson() const
 {
-    return Json{{"type", "choice"}, {"playerId", playerId}, {"play", play}};
+    return Json{{"type", clientType<ChooseMessage>}, {"playerId", playerId}, {"play", play}};
 }
 
 Json ClientMessage::toJson() const
@@ -311,14 +380,14 @@ ClientMessage stampedWithHostTime(const ClientMessage& message, std::optional<Mi
 
 Json StateUpdate::toJson() const
 {
-    Json out{{"type", "state"}, {"state", state.toJson()}};
+    Json out{{"type", hostType<StateUpdate>}, {"state", state.toJson()}};
     putSchedule(out, at, this->s);
     return out;
 }
 
 Json ClockUpdate::toJson() const
 {
-    Json out{{"type", "clock"},
+    Json out{{"type", hostType<ClockUpdate>},
              {"answerSecondsLeft", answerSecondsLeft},
              {"choiceSecondsLeft", choiceSecondsLeft}};
     putSchedule(out, at, s);
@@ -327,17 +396,17 @@ Json ClockUpdate::toJson() const
 
 Json Rejected::toJson() const
 {
-    return Json{{"type", "rejected"}, {"reason", reason}};
+    return Json{{"type", hostType<Rejected>}, {"reason", reason}};
 }
 
 Json ClockPong::toJson() const
 {
-    return Json{{"type", "pong"}, {"t", t}, {"h", h}};
+    return Json{{"type", hostType<ClockPong>}, {"t", t}, {"h", h}};
 }
 
 Json Assigned::toJson() const
 {
-    Json out{{"type", "assigned"}, {"playerId", playerId}, {"teamId", toWire(teamId)}};
+    Json out{{"type", hostType<Assigned>}, {"playerId", playerId}, {"teamId", toWire(teamId)}};
     if (room) out["room"] = *room;
     if (secret) out["secret"] = *secret;
     return out;

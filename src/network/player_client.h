@@ -140,18 +140,18 @@ public:
     void leave();
 
     // The snapshot to show now; changes only when a queued change comes due.
-    Listenable<std::optional<GameState>>& state() { return m_state; }
+    const Listenable<std::optional<GameState>>& state() const { return m_state; }
     // The latest snapshot received; changes on arrival.
-    Listenable<std::optional<GameState>>& liveState() { return m_liveState; }
-    Listenable<ConnectionStatus>& status() { return m_status; }
-    Listenable<std::optional<std::string>>& playerId() { return m_playerId; }
-    Listenable<std::optional<TeamId>>& teamId() { return m_teamId; }
+    const Listenable<std::optional<GameState>>& liveState() const { return m_liveState; }
+    const Listenable<ConnectionStatus>& status() const { return m_status; }
+    const Listenable<std::optional<std::string>>& playerId() const { return m_playerId; }
+    const Listenable<std::optional<TeamId>>& teamId() const { return m_teamId; }
     // The last reason the host gave for turning us away.
+    const Listenable<std::optional<std::string>>& rejection() const { return m_rejection; }
     // The secret of the seat the host assigned, kept with the room to come back to it.
     const std::optional<std::string>& seatSecret() const { return m_secret; }
-    Listenable<std::optional<std::string>>& rejection() { return m_rejection; }
     // Rises once per connection, when its first snapshot is shown.
-    Listenable<int>& catchUps() { return m_catchUps; }
+    const Listenable<int>& catchUps() const { return m_catchUps; }
 
     // The host's clock minus our wall clock as it reads now: a press on our clock at x happened at
     // x + offset on the host's. None until the first pong. Clock sync runs on the connection's steady

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/models.h"
+#include "core/json.h"
 #include "network/ipv4.h"
 
 namespace zilofa {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "core/json.h"
 #include "core/scheduler.h"
-#include "game/models.h"
 #include "network/interface_rules.h"
 #include "network/room_advertiser.h"
 #include "network/room.h"

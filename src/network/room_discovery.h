@@ -67,7 +67,6 @@ public:
     bool isRunning() const { return m_run != nullptr; }
 
     const RoomList& rooms() const { return m_rooms; }
-    RoomList& rooms() { return m_rooms; }
 
     // Takes one announcement (a datagram or an HTTP probe body) from `address`. Anything that is not a
     // well-formed announcement is ignored; a room heard again refreshes its entry, and a room whose

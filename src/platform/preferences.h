@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/models.h"
+#include "core/json.h"
 
 namespace zilofa {
 

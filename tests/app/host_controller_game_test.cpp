@@ -34,8 +34,8 @@ protected:
         };
     }
 
-    // Nothing the host sends may hold a question's text or the text of an answer that is not revealed
-    // on the current board at that moment.
+    // Nothing the host sends may hold a question's text or bank id, or the text of an answer that is not
+    // revealed on the current board at that moment.
     void checkNoLeak(const std::string& clientId, const std::string& text)
     {
         ++scanned;
@@ -46,6 +46,8 @@ protected:
         all.push_back(&standIn);
         for (const Question* q : all) {
             EXPECT_EQ(text.find(q->text), std::string::npos) << clientId << " got the text of " << q->id;
+            EXPECT_EQ(text.find("\"id\":\"" + q->id + "\""), std::string::npos)
+                << clientId << " got the bank id of " << q->id << ", which opens its answers in the banks";
             EXPECT_EQ(text.find(*q->textEn), std::string::npos) << clientId << " got the text of " << q->id;
             for (std::size_t i = 0; i < q->answers.size(); ++i) {
                 const bool shown = current && current->id == q->id && current->answers[i].revealed;
@@ -256,7 +258,8 @@ TEST_F(WholeGame, SixRoundsFromTheLobbyToGameOver)
     GameState expected = live().maskedForPlayers();
     expected.bigScreen = true;
     for (Bot* bot : {&a1, &b1, &a2, &b2, &tv}) {
-        EXPECT_EQ(bot->client().state().value(), expected) << bot->name();
+        ASSERT_TRUE(bot->client().state().value().has_value()) << bot->name();
+        EXPECT_EQ(withQuestionIdsOf(*bot->client().state().value(), live()), expected) << bot->name();
         EXPECT_EQ(bot->client().rejection().value(), std::nullopt) << bot->name();
     }
     EXPECT_GT(scanned, 500);

@@ -445,7 +445,8 @@ TEST_F(HostSession, SettingsRebuildTheLobbyWithTheConnectedPlayers)
     const auto updates = transport.receivedOf<StateUpdate>("a1");
     ASSERT_EQ(updates.size(), 1u);
     EXPECT_EQ(updates.front().at, std::nullopt);
-    EXPECT_EQ(updates.front().state.questions.at(0).id, "new");
+    EXPECT_NE(updates.front().state.questions.at(0).id, "new") << "clients never see a bank id";
+    EXPECT_EQ(updates.front().state.questions.at(0).answers.size(), 2u);
     EXPECT_EQ(updates.front().state.questions.at(0).text, "") << "masked";
 }
 
@@ -697,6 +698,53 @@ TEST_F(HostSession, DisposeStopsEverything)
     transport.say("late", ClockPing{1});
     EXPECT_TRUE(transport.received("late").empty());
     EXPECT_EQ(scheduler.pendingCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+class HostSilence : public HostFixture {
+protected:
+    void SetUp() override { make(); }
+};
+
+TEST_F(HostSilence, APhoneThatFallsSilentIsDroppedAfterFifteenSeconds)
+{
+    host->startHosting();
+    fillLobby();
+    ASSERT_TRUE(host->canStart());
+    // b1's Wi-Fi dies; the others keep pinging every 5 s as phones do.
+    for (int i = 0; i < 3; ++i) {
+        scheduler.advance(5000);
+        for (const char* id : {"a1", "a2", "b2"}) transport.say(id, ClockPing{scheduler.now()});
+    }
+    EXPECT_TRUE(state().player("b1")) << "15 s of silence is not yet too long";
+    scheduler.advance(5000);
+    for (const char* id : {"a1", "a2", "b2"}) transport.say(id, ClockPing{scheduler.now()});
+    EXPECT_EQ(state().player("b1"), nullptr) << "left the lobby as if it had disconnected";
+    EXPECT_NE(std::find(transport.closeRequests.begin(), transport.closeRequests.end(), "b1"),
+              transport.closeRequests.end());
+    EXPECT_EQ(host->playerOf("b1"), std::nullopt);
+    EXPECT_TRUE(state().player("a1") && state().player("a2") && state().player("b2"));
+}
+
+TEST_F(HostSilence, MidGameASilentPhoneKeepsItsSeatButIsNoLongerConnected)
+{
+    startWithFour();
+    for (int i = 0; i < 4; ++i) {
+        scheduler.advance(5000);
+        for (const char* id : {"a1", "a2", "b1"}) transport.say(id, ClockPing{scheduler.now()});
+    }
+    ASSERT_NE(state().player("b2"), nullptr);
+    EXPECT_FALSE(state().player("b2")->connected);
+    // The phone comes back with its secret and takes its seat again.
+    const auto secret = secretSentTo("b2");
+    transport.connect("b2-again");
+    transport.say("b2-again",
+                  JoinMessage{"b2", std::nullopt, "b2", {}, ClientRole::player, std::nullopt, secret});
+    EXPECT_EQ(host->playerOf("b2-again"), "b2");
+    EXPECT_TRUE(state().player("b2")->connected);
 }
 
 } // namespace

@@ -57,8 +57,10 @@ protected:
     {
         GameState expected = host->state().maskedForPlayers();
         expected.bigScreen = host->mode() == SessionMode::bigScreen;
-        for (Bot* bot : bots)
-            if (bot->client().state().value() != expected) return false;
+        for (Bot* bot : bots) {
+            const auto& shown = bot->client().state().value();
+            if (!shown || fixtures::withQuestionIdsOf(*shown, host->state()) != expected) return false;
+        }
         return host->shownState() == host->state();
     }
     void settle()

@@ -1,11 +1,15 @@
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "app/settings_repository.h"
 #include "core/iso_time.h"
+#include "core/log.h"
 #include "questions/bank_seal.h"
 
 using namespace zilofa;
@@ -198,10 +202,19 @@ TEST_F(RepositoryTest, WithEverySourceDisabledTheFirstStillPlays)
 TEST_F(RepositoryTest, ABrokenBundledBankStaysOutOfPlay)
 {
     std::ofstream(root / "assets/questions/geo.bin", std::ios::binary) << "broken";
-    repository.refresh();
+    std::vector<std::string> warnings;
+    {
+        const ScopedLogSink log([&](LogLevel level, std::string_view line) {
+            if (level == LogLevel::warning) warnings.emplace_back(line);
+        });
+        repository.refresh();
+    }
     const auto& geo = repository.sources()[2];
     EXPECT_EQ(geo, (QuestionSource{"geo", "جغرافيا", 0, false, SourceAccess::loading}));
     EXPECT_EQ(repository.pool().size(), 13u * 2);
+    ASSERT_EQ(warnings.size(), 1u) << "the broken bank is reported once, for the developer";
+    EXPECT_TRUE(warnings[0].starts_with("question bank unavailable: ")) << warnings[0];
+    EXPECT_NE(warnings[0].find("geo"), std::string::npos) << warnings[0];
 }
 
 TEST_F(RepositoryTest, ClearingTheBankAndTheHint)

@@ -73,3 +73,25 @@ TEST(Listenable, NotifiesOnlyOnARealChange)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(rooms.value(), (std::vector<int>{1, 2}));
 }
+
+// Watchers hold a const reference: they can read and listen, and only the owner can set the value.
+template <typename T>
+concept Settable = requires(T& listenable)
+{
+    listenable.setValue({});
+};
+static_assert(Settable<Listenable<int>>);
+static_assert(!Settable<const Listenable<int>>);
+
+TEST(Listenable, AWatcherWithAConstReferenceHearsTheOwnersChanges)
+{
+    Listenable<int> owned{0};
+    const Listenable<int>& watched = owned;
+    int seen = -1;
+    Subscription sub = watched.listen([&] { seen = watched.value(); });
+    owned.setValue(4);
+    EXPECT_EQ(seen, 4);
+    EXPECT_EQ(watched.listenerCount(), 1u);
+    sub.reset();
+    EXPECT_EQ(watched.listenerCount(), 0u);
+}

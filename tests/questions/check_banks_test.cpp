@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "game/models.h"
+#include "core/json.h"
 
 using namespace zilofa;
 namespace fs = std::filesystem;

@@ -42,6 +42,13 @@ GameState startedGame(std::vector<Question> questions, GameRules rules)
     return nextState(s, StartGame{});
 }
 
+GameState withQuestionIdsOf(GameState clientView, const GameState& host)
+{
+    for (std::size_t i = 0; i < clientView.questions.size() && i < host.questions.size(); ++i)
+        clientView.questions[i].id = host.questions[i].id;
+    return clientView;
+}
+
 GameState play(GameState state, std::initializer_list<GameEvent> events)
 {
     GameEngine engine(std::move(state));

@@ -24,6 +24,10 @@ GameState withPlayers(GameState state, std::initializer_list<std::pair<std::stri
 // playing the given questions with the given rules.
 GameState startedGame(std::vector<Question> questions, GameRules rules = {});
 
+// Clients see their own ids for a game's questions, never the bank's: `clientView` with the question
+// ids of `host` in their place, so that the two can be compared whole.
+GameState withQuestionIdsOf(GameState clientView, const GameState& host);
+
 // Applies events in order and returns the final state.
 GameState play(GameState state, std::initializer_list<GameEvent> events);
 

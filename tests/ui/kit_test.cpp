@@ -283,15 +283,15 @@ TEST_F(KitTest, BackgroundDriftStopsForReducedMotionMutedAnimationsAndHiding)
     advance(500);
     EXPECT_NEAR(background->driftTime(), 0.5, 0.02);
 
-    motionPreferences().setValue({.reducedMotion = true, .animationsMuted = false});
+    setMotionPreferences({.reducedMotion = true, .animationsMuted = false});
     EXPECT_FALSE(background->isDrifting());
     const double frozen = background->driftTime();
     advance(300);
     EXPECT_EQ(background->driftTime(), frozen);
 
-    motionPreferences().setValue({.reducedMotion = false, .animationsMuted = true});
+    setMotionPreferences({.reducedMotion = false, .animationsMuted = true});
     EXPECT_FALSE(background->isDrifting());
-    motionPreferences().setValue({});
+    setMotionPreferences({});
     EXPECT_TRUE(background->isDrifting());
 
     background->hide();

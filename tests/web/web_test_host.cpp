@@ -14,7 +14,7 @@
 
 #include "app/host_controller.h"
 #include "avatar/avatar_web.h"
-#include "game/json_read.h"
+#include "core/json.h"
 #include "game/settings.h"
 #include "network/host_server.h"
 #include "platform/qt_scheduler.h"

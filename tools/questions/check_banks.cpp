@@ -25,7 +25,7 @@ namespace {
 
 using namespace zilofa;
 
-constexpr std::size_t minQuestions = 50;
+constexpr std::size_t minQuestions = 100;
 
 std::size_t wordCount(const std::string& text)
 {

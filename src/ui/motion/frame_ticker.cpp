@@ -42,10 +42,24 @@ void Ticker::stop()
     m_timer.cancel();
 }
 
-Listenable<MotionPreferences>& motionPreferences()
+namespace {
+
+Listenable<MotionPreferences>& currentMotionPreferences()
 {
     static Listenable<MotionPreferences> preferences;
     return preferences;
+}
+
+} // namespace
+
+const Listenable<MotionPreferences>& motionPreferences()
+{
+    return currentMotionPreferences();
+}
+
+void setMotionPreferences(MotionPreferences preferences)
+{
+    currentMotionPreferences().setValue(preferences);
 }
 
 } // namespace zilofa

@@ -45,6 +45,8 @@ struct MotionPreferences {
     bool operator==(const MotionPreferences&) const = default;
 };
 
-Listenable<MotionPreferences>& motionPreferences();
+// Screens read and listen; the platform's flag and the user's setting change it through the setter.
+const Listenable<MotionPreferences>& motionPreferences();
+void setMotionPreferences(MotionPreferences preferences);
 
 } // namespace zilofa

@@ -1,4 +1,4 @@
-#include "game/json_read.h"
+#include "core/json.h"
 
 #include <limits>
 

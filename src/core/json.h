@@ -1,10 +1,26 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "game/models.h"
+#include <nlohmann/json.hpp>
+
+namespace zilofa {
+
+// Key order is part of the wire format, so every JSON value we write keeps insertion order.
+using Json = nlohmann::ordered_json;
+
+// Raised while decoding a value from JSON; the message says what was wrong. Callers outside the
+// decoding code see values, never this exception.
+class DecodeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace zilofa
 
 // Small readers for decoding our JSON forms. A key that is missing or null is "absent"; a key that is
 // present with the wrong type is a DecodeError naming the key, as is an absent required key.

@@ -16,12 +16,15 @@
 #include "core/secure_random.h"
 #include "core/text.h"
 #include "network/socket_util.h"
+#include "network/web_client_files.h"
 
 namespace zilofa {
 
 namespace {
 
 constexpr Millis closeTimeout = 2000;
+// A file of the browser client may take a while to reach a phone on a busy network.
+constexpr Millis fileTimeout = 20000;
 // 128 random bits: a client id doubles as a new player's id, and nobody may guess another's.
 constexpr std::size_t clientIdDigits = 32;
 
@@ -29,6 +32,7 @@ struct RequestHead {
     std::string method;
     std::string path; // without the query
     bool upgradeToWebSocket = false;
+    bool acceptsDeflate = false;
 };
 
 RequestHead parseHead(const QByteArray& head)
@@ -49,6 +53,7 @@ RequestHead parseHead(const QByteArray& head)
         const std::string name = asciiLower(line.left(colon).trimmed().toStdString());
         const std::string value = asciiLower(line.mid(colon + 1).trimmed().toStdString());
         if (name == "upgrade" && value.find("websocket") != std::string::npos) out.upgradeToWebSocket = true;
+        if (name == "accept-encoding" && value.find("deflate") != std::string::npos) out.acceptsDeflate = true;
     }
     return out;
 }
@@ -60,6 +65,26 @@ QByteArray httpResponse(const char* status, const std::string& contentType, cons
     out += "Content-Length: " + QByteArray::number(static_cast<qsizetype>(body.size())) + "\r\n";
     out += "Cache-Control: no-store\r\nConnection: close\r\n\r\n";
     out += QByteArray::fromStdString(body);
+    return out;
+}
+
+enum class Body { include, omit };
+
+QByteArray fileResponse(const WebFile& file, Body body, bool deflate)
+{
+    const std::string& content = deflate && file.deflated ? *file.deflated : *file.body;
+    QByteArray out = "HTTP/1.1 200 OK\r\n";
+    out += "Content-Type: " + QByteArray::fromStdString(file.contentType) + "\r\n";
+    out += "Content-Length: " + QByteArray::number(static_cast<qsizetype>(content.size())) + "\r\n";
+    if (file.deflated) out += "Vary: Accept-Encoding\r\n";
+    if (deflate && file.deflated) out += "Content-Encoding: deflate\r\n";
+    out += "Cache-Control: " + QByteArray::fromStdString(file.cacheControl) + "\r\n";
+    out += "X-Content-Type-Options: nosniff\r\nReferrer-Policy: no-referrer\r\n";
+    if (file.contentType.starts_with("text/html"))
+        out += "Content-Security-Policy: default-src 'self'; connect-src 'self' ws:; img-src 'self' data:; "
+               "object-src 'none'; base-uri 'none'; frame-ancestors 'none'\r\n";
+    out += "Connection: close\r\n\r\n";
+    if (body == Body::include) out += QByteArray::fromStdString(content);
     return out;
 }
 
@@ -170,6 +195,15 @@ struct NetworkHostTransport::Impl {
                 return;
             }
         }
+        if ((head.method == "GET" || head.method == "HEAD") && !head.upgradeToWebSocket) {
+            if (const auto file = webFiles().find(head.path)) {
+                respond(socket,
+                        fileResponse(*file, head.method == "HEAD" ? Body::omit : Body::include,
+                                     head.acceptsDeflate),
+                        fileTimeout);
+                return;
+            }
+        }
         respond(socket, httpResponse("404 Not Found", "text/plain; charset=utf-8", "Not Found\n"));
     }
 
@@ -184,12 +218,18 @@ struct NetworkHostTransport::Impl {
         return text;
     }
 
-    void respond(QTcpSocket* socket, const QByteArray& response)
+    const WebClientFiles& webFiles()
+    {
+        if (!m_web) m_web = std::make_unique<WebClientFiles>(m_webExtras);
+        return *m_web;
+    }
+
+    void respond(QTcpSocket* socket, const QByteArray& response, Millis timeout = closeTimeout)
     {
         release(socket, Release::keep);
         socket->readAll();
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        QTimer::singleShot(static_cast<int>(closeTimeout), socket, [socket] { socket->abort(); });
+        QTimer::singleShot(static_cast<int>(timeout), socket, [socket] { socket->abort(); });
         socket->write(response);
         socket->disconnectFromHost();
     }
@@ -430,6 +470,9 @@ struct NetworkHostTransport::Impl {
     std::set<std::string> m_issued;
     std::deque<std::string> m_issuedOrder;
     std::set<QTcpSocket*> m_heads;
+    WebExtras m_webExtras;
+    // Read from the resources when first asked for, so a server that no browser visits never reads them.
+    std::unique_ptr<WebClientFiles> m_web;
     // Receiver of all our connections: destroyed first, so no handler runs on a half-destroyed server.
     QObject m_context;
 };
@@ -477,6 +520,17 @@ std::optional<RoundTrips> NetworkHostTransport::recentRoundTrips(const std::stri
     const auto it = m_impl->m_clients.find(clientId);
     if (it == m_impl->m_clients.end()) return RoundTrips{};
     return it->second.roundTrips.recent();
+}
+
+void NetworkHostTransport::setWebExtras(WebExtras extras)
+{
+    m_impl->m_webExtras = std::move(extras);
+    m_impl->m_web.reset();
+}
+
+std::string NetworkHostTransport::webVersion() const
+{
+    return m_impl->webFiles().version();
 }
 
 bool NetworkHostTransport::isRunning() const

@@ -9,6 +9,7 @@
 #include "core/json.h"
 #include "core/time.h"
 #include "network/host_transport.h"
+#include "network/web_client_files.h"
 
 namespace zilofa {
 
@@ -36,8 +37,9 @@ struct HostServerLimits {
     int pingPatience = 10;
 };
 
-// The host's game server: one TCP port serving WebSocket clients at "/" and the room probe
-// "/zilo-room" over plain HTTP.
+// The host's game server: one TCP port serving WebSocket clients at "/", the room probe
+// "/zilo-room" over plain HTTP, and the browser player client (the page at "/" and its files under
+// "/play/", WebClientFiles).
 class NetworkHostTransport final : public HostTransport {
 public:
     static constexpr int defaultPort = 47215;
@@ -65,6 +67,12 @@ public:
     void broadcast(const HostMessage& message) override;
     void close(const std::string& clientId) override;
     std::optional<RoundTrips> recentRoundTrips(const std::string& clientId) const override;
+
+    // Files of the browser client that the program makes itself (the avatars). The screens' ring fills
+    // them in; the server itself knows nothing of how they are drawn.
+    void setWebExtras(WebExtras extras);
+    // The digest in the client's folder name, "/play/<version>/".
+    std::string webVersion() const;
 
     bool isRunning() const;
     std::size_t clientCount() const;

@@ -1,5 +1,6 @@
 // The host's game server and the player client over real sockets on 127.0.0.1.
 #include <QTcpSocket>
+#include <QtEndian>
 #include <QWebSocket>
 
 #include <gtest/gtest.h>
@@ -197,8 +198,8 @@ TEST_F(HostServerTest, TheRoomProbeAnswersWithTheAnnouncementAndOtherPathsWith40
         const char* name;
         QByteArray request;
     } others[] = {
-        {"root without upgrade", "GET / HTTP/1.1\r\nHost: x\r\n\r\n"},
         {"unknown path", "GET /index.html HTTP/1.1\r\n\r\n"},
+        {"the page by POST", "POST / HTTP/1.1\r\nContent-Length: 0\r\n\r\n"},
         {"probe by POST", "POST /zilo-room HTTP/1.1\r\nContent-Length: 0\r\n\r\n"},
         {"upgrade elsewhere", "GET /chat HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n"},
     };
@@ -208,6 +209,78 @@ TEST_F(HostServerTest, TheRoomProbeAnswersWithTheAnnouncementAndOtherPathsWith40
 
     advertised.reset(); // the room stopped advertising
     EXPECT_TRUE(httpExchange(host.port(), "GET /zilo-room HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 404"));
+}
+
+// The head and body of an HTTP answer.
+std::pair<QByteArray, QByteArray> splitAnswer(const QByteArray& answer)
+{
+    const qsizetype end = answer.indexOf("\r\n\r\n");
+    return {answer.left(end), answer.mid(end + 4)};
+}
+
+TEST_F(HostServerTest, ServesTheBrowserClientsPageAndItsFilesButNothingElse)
+{
+    const auto [pageHead, page] = splitAnswer(httpExchange(host.port(), "GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
+    ASSERT_TRUE(pageHead.startsWith("HTTP/1.1 200 OK\r\n")) << pageHead.toStdString();
+    EXPECT_TRUE(pageHead.contains("Content-Type: text/html; charset=utf-8\r\n"));
+    EXPECT_TRUE(pageHead.contains("Cache-Control: no-cache\r\n"));
+    EXPECT_TRUE(pageHead.contains("Content-Security-Policy: "));
+    EXPECT_TRUE(pageHead.contains("Content-Length: " + QByteArray::number(page.size()) + "\r\n"));
+    const QByteArray folder = "/play/" + QByteArray::fromStdString(host.webVersion()) + "/";
+    EXPECT_TRUE(page.contains(folder + "app.js")) << "the page loads the client from its versioned folder";
+
+    const auto [scriptHead, script] =
+        splitAnswer(httpExchange(host.port(), "GET " + folder + "app.js?x=1 HTTP/1.1\r\n\r\n"));
+    EXPECT_TRUE(scriptHead.startsWith("HTTP/1.1 200 OK\r\n"));
+    EXPECT_TRUE(scriptHead.contains("Content-Type: text/javascript; charset=utf-8\r\n"));
+    EXPECT_TRUE(scriptHead.contains("Cache-Control: public, max-age=31536000, immutable\r\n"));
+    EXPECT_TRUE(scriptHead.contains("X-Content-Type-Options: nosniff\r\n"));
+    EXPECT_FALSE(script.isEmpty());
+
+    const auto [packedHead, packed] = splitAnswer(httpExchange(
+        host.port(), "GET " + folder + "app.js HTTP/1.1\r\nAccept-Encoding: gzip, deflate, br\r\n\r\n"));
+    EXPECT_TRUE(packedHead.contains("Content-Encoding: deflate\r\n")) << "to a browser that takes it";
+    EXPECT_TRUE(packedHead.contains("Content-Length: " + QByteArray::number(packed.size()) + "\r\n"));
+    QByteArray withLength(4, '\0');
+    qToBigEndian<quint32>(static_cast<quint32>(script.size()), withLength.data());
+    EXPECT_EQ(qUncompress(withLength + packed), script);
+    EXPECT_LT(packed.size(), script.size());
+
+    const auto [fontHead, font] =
+        splitAnswer(httpExchange(host.port(), "HEAD " + folder + "fonts/Tajawal-Bold.woff2 HTTP/1.1\r\n\r\n"));
+    EXPECT_TRUE(fontHead.startsWith("HTTP/1.1 200 OK\r\n"));
+    EXPECT_TRUE(fontHead.contains("Content-Type: font/woff2\r\n"));
+    EXPECT_FALSE(fontHead.contains("Content-Length: 0\r\n"));
+    EXPECT_TRUE(font.isEmpty()) << "HEAD answers the head only";
+
+    const QByteArray traversals[] = {
+        "/play/../CMakeLists.txt",
+        folder + "../index.html",
+        folder + "..%2findex.html",
+        folder + "%2e%2e/%2e%2e/etc/passwd",
+        "/play/%2e%2e/x",
+        folder + "fonts%2fTajawal-Bold.woff2",
+        folder + "..\\..\\etc\\passwd",
+        "/%2e%2e/%2e%2e/etc/passwd",
+        "//etc/passwd",
+        "/etc/passwd",
+        ":/web/app.js",
+        "http://127.0.0.1" + folder + "app.js",
+        folder + "app.js%00.png",
+        folder + QByteArray(5000, 'a'),
+    };
+    for (const QByteArray& path : traversals) {
+        const QByteArray answer = httpExchange(host.port(), "GET " + path + " HTTP/1.1\r\n\r\n");
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 404 Not Found\r\n")) << path.toStdString();
+    }
+    QByteArray withNul = "GET " + folder + "app.js";
+    withNul += '\0';
+    withNul += ".svg HTTP/1.1\r\n\r\n";
+    EXPECT_TRUE(httpExchange(host.port(), withNul).startsWith("HTTP/1.1 404 Not Found\r\n"));
+
+    // The game still answers at the same address.
+    auto client = newClient();
+    EXPECT_EQ(connect(*client, "سامي"), std::nullopt);
 }
 
 TEST_F(HostServerTest, ARequestHeadOver64KiBClosesTheConnection)

@@ -100,7 +100,6 @@ SessionModeSheet::SessionModeSheet(QWidget* host, std::function<void(std::option
         static_cast<TintLayer*>(m_dim)->setOpacity(x);
         const double rise = 1 - std::pow(1 - std::min(1.0, elapsed / 0.6), 3);
         m_content->move(m_content->x(), static_cast<int>((1 - rise) * height() * 0.3));
-        m_content->setVisible(true);
         if (elapsed >= kIgnoreTouchesSeconds + 0.05) m_ticker.stop();
     })
 {
@@ -135,9 +134,11 @@ SessionModeSheet::SessionModeSheet(QWidget* host, std::function<void(std::option
     column->addStretch(1);
     // The cards' own taps must wait for the entrance too.
     for (auto* child : m_content->findChildren<QWidget*>()) child->installEventFilter(this);
-    m_content->setVisible(false);
+    // Between the cards the content is part of the dim area.
+    m_content->installEventFilter(this);
 
     host->installEventFilter(this);
+    setGeometry(host->rect());
     place();
     m_ticker.start();
 }
@@ -192,7 +193,8 @@ bool SessionModeSheet::eventFilter(QObject* watched, QEvent* event)
                        || event->type() == QEvent::MouseButtonDblClick;
     if (!press) return false;
     if (!takesTouches()) return true;
-    if (watched == m_dim && event->type() == QEvent::MouseButtonRelease) close(std::nullopt);
+    if ((watched == m_dim || watched == m_content) && event->type() == QEvent::MouseButtonRelease)
+        close(std::nullopt);
     return false;
 }
 

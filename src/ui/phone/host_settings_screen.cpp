@@ -189,7 +189,10 @@ void HostSettingsScreen::rebuild()
 {
     auto* column = static_cast<QVBoxLayout*>(m_body->layout());
     while (QLayoutItem* item = column->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
         delete item;
     }
     column->setContentsMargins(18, 8, 18, 20);

@@ -179,7 +179,7 @@ HomeScreen::HomeScreen(HomeScreenOptions options, QWidget* parent)
     auto* cards = new QVBoxLayout(column);
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(16);
-    struct CardSpec {
+    struct HomeCard {
         const char* key;
         const char* title;
         const char* subtitle;
@@ -187,32 +187,32 @@ HomeScreen::HomeScreen(HomeScreenOptions options, QWidget* parent)
         std::function<void()> action;
         bool wide;
     };
-    const CardSpec specs[] = {
+    const HomeCard homeCards[] = {
         {"home-host", kHostGame, kHostGameSub, kit::team1, m_options.onHost, true},
         {"home-join", kJoinAsPlayer, kJoinAsPlayerSub, kit::teal, m_options.onJoin, true},
         {"home-settings", kSettings, kSettingsSub, kit::yellow, m_options.onSettings, false},
     };
-    for (const CardSpec& spec : specs) {
+    for (const HomeCard& entry : homeCards) {
         auto* content = new QWidget;
         auto* lines = new QVBoxLayout(content);
         lines->setContentsMargins(6, 4, 6, 4);
         lines->setSpacing(4);
-        auto* title = new KitOneLine(QString::fromUtf8(spec.title), spec.wide ? KitText::heading : KitText::label);
+        auto* title = new KitOneLine(QString::fromUtf8(entry.title), entry.wide ? KitText::heading : KitText::label);
         title->setColour(QColor(kit::ink));
-        auto* subtitle = new KitOneLine(QString::fromUtf8(spec.subtitle), KitText::body);
+        auto* subtitle = new KitOneLine(QString::fromUtf8(entry.subtitle), KitText::body);
         subtitle->setColour(QColor(kit::ink));
         lines->addWidget(title);
         lines->addWidget(subtitle);
         auto* card = new GameCard(content);
-        card->setObjectName(QString::fromUtf8(spec.key));
-        card->setColour(QColor(spec.colour));
-        card->setPatterned(spec.wide);
-        card->setAction([action = spec.action] {
+        card->setObjectName(QString::fromUtf8(entry.key));
+        card->setColour(QColor(entry.colour));
+        card->setPatterned(entry.wide);
+        card->setAction([action = entry.action] {
             if (action) action();
         });
         m_cards.push_back(card);
-        cards->addWidget(card, 0, spec.wide ? Qt::Alignment() : Qt::AlignLeading);
-        if (!spec.wide) card->setMinimumWidth(220);
+        cards->addWidget(card, 0, entry.wide ? Qt::Alignment() : Qt::AlignLeading);
+        if (!entry.wide) card->setMinimumWidth(220);
     }
     outer->addWidget(new MaxWidthBox(column, 520), 0);
     outer->addStretch(1);

@@ -221,7 +221,13 @@ void BigScreenAppHint::open(QWidget* context, std::function<void(bool hide)> onC
     check->setObjectName(QStringLiteral("big-screen-app-hide"));
     column->addWidget(link, 0, Qt::AlignHCenter);
     column->addWidget(caption);
-    column->addWidget(check);
+    // The check's words are light: it sits on a dark strip inside the cream card.
+    auto* strip = new GameCard(check);
+    strip->setColour(QColor(kit::surface));
+    strip->setPadding(8);
+    strip->setRadius(14);
+    strip->setShadow(2);
+    column->addWidget(strip);
 
     GameDialogOptions options;
     options.title = text(kHintTitle);

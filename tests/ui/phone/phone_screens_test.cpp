@@ -147,6 +147,34 @@ TEST_F(PhoneScreensTest, SteppersStayWithinTheirBounds)
     }
 }
 
+TEST_F(PhoneScreensTest, LeavingTheBoardAsksOnceAndEndsTheSession)
+{
+    host().addLocalPlayer("Sara", TeamId::team1, Avatar{});
+    host().addLocalPlayer("Hadi", TeamId::team2, Avatar{});
+    navigator().pushNamed(QStringLiteral("hostLobby"));
+    run(500);
+    ASSERT_TRUE(tap(QStringLiteral("lobby-start")));
+    ASSERT_TRUE(runUntil([this] { return topRoute() == QStringLiteral("hostBoard"); }));
+    run(500);
+    QWidget* board = find(QStringLiteral("host-board-screen"));
+    ASSERT_NE(board, nullptr);
+    // The back gesture twice: one dialog, and the board stays.
+    QTest::keyClick(board, Qt::Key_Escape);
+    QTest::keyClick(board, Qt::Key_Escape);
+    run(400);
+    int dialogs = 0;
+    for (auto* dialog : navigator().window()->findChildren<QWidget*>(QStringLiteral("leave-dialog")))
+        dialogs += dialog->isVisible() ? 1 : 0;
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(topRoute(), QStringLiteral("hostBoard"));
+    EXPECT_TRUE(host().isRunning());
+    ASSERT_TRUE(tap(QStringLiteral("leave-ok")));
+    ASSERT_TRUE(runUntil([this] { return topRoute() == QStringLiteral("home"); }));
+    EXPECT_FALSE(host().isRunning());
+    EXPECT_FALSE(host().isHosting());
+    EXPECT_TRUE(host().state().players.empty());
+}
+
 // The game server's port is taken by another program.
 class BusyPortTest : public PhoneTest {
 protected:

@@ -1,9 +1,14 @@
 #include "ui/phone/phone_shots.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "app/host_controller.h"
+#include "network/frame_lag.h"
+#include "network/player_client.h"
+#include "network/qt_client_socket.h"
 #include "platform/asset_store.h"
 #include "ui/motion/frame_ticker.h"
 #include "ui/page_route.h"
@@ -76,13 +81,85 @@ void addPlayers(HostController& host, int team1, int team2)
     for (int i = 0; i < team2; ++i) host.addLocalPlayer(names2[i], TeamId::team2, Avatar{i * 4 + 1, i * 2 + 3, i * 5 + 2});
 }
 
-// The host's board at the first face-off of a game of local players.
-QWidget* boardShot()
+// A phone that joins the shot's room over loopback and buzzes when told.
+struct ShotPhone {
+    FrameLag frames;
+    std::unique_ptr<PlayerClient> client;
+
+    ShotPhone(int port, const std::string& name, TeamId team, Avatar avatar)
+        : client(std::make_unique<PlayerClient>(uiScheduler(), frames, QtClientSocket::factory()))
+    {
+        ConnectOptions options;
+        options.avatar = avatar;
+        options.teamId = team;
+        client->connect("127.0.0.1", name, port, options);
+    }
+    bool joined() const { return client->playerId().value().has_value(); }
+    void buzz()
+    {
+        if (const auto& id = client->playerId().value())
+            client->send(BuzzMessage{*id, uiScheduler().now(), std::nullopt});
+    }
+};
+
+// The host's board driven to a phase. Two phones join over loopback first (in real time, while the
+// shot's clock stands still), so they stand at the podium; local players fill the teams; the game
+// starts at once, and from 10 s on comes a step every half second: the buzz, the face-off answer,
+// play, an answer, strikes (each shot's description says when to look).
+enum class BoardStep { faceOff, playOrPass, play, steal, roundEnd, roundEndRevealed };
+
+QWidget* boardShot(BoardStep step)
 {
     auto* world = new ShotWorld;
-    addPlayers(world->host(), 3, 3);
-    world->host().startGame();
-    return withRoutes(world, {QStringLiteral("hostSettings"), QStringLiteral("hostLobby"), QStringLiteral("hostBoard")});
+    HostController& host = world->host();
+    Navigator* navigator = withRoutes(world, {QStringLiteral("hostSettings"), QStringLiteral("hostLobby")});
+    auto* one = new ShotPhone(host.port(), "Zaid", TeamId::team1, Avatar{5, 9, 12});
+    auto* two = new ShotPhone(host.port(), "Huda", TeamId::team2, Avatar{11, 4, 20});
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000 && !(one->joined() && two->joined()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    addPlayers(host, 2, 2);
+    host.startGame();
+    navigator->pushNamed(QStringLiteral("hostBoard"));
+
+    const auto turn = [&host] { return host.state().answerTurn; };
+    std::vector<std::function<void()>> steps;
+    if (step >= BoardStep::playOrPass) {
+        steps.push_back([one] {
+            one->buzz();
+            // The press travels in real time; the shot's clock waits for it.
+            QElapsedTimer arrival;
+            arrival.start();
+            while (arrival.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        });
+        steps.push_back([&host, turn] { host.judgeCorrect(0, turn()); });
+    }
+    if (step >= BoardStep::play) {
+        steps.push_back([&host] { host.choosePlay(true); });
+        steps.push_back([&host, turn] { host.judgeCorrect(1, turn()); });
+        steps.push_back([&host, turn] { host.judgeWrong(turn()); });
+    }
+    if (step >= BoardStep::steal) {
+        steps.push_back([&host, turn] { host.judgeWrong(turn()); });
+        steps.push_back([&host, turn] { host.judgeWrong(turn()); });
+    }
+    // A wrong steal: the last-chance scan runs out (about 5 s), then the round ends.
+    if (step >= BoardStep::roundEnd) steps.push_back([&host, turn] { host.judgeWrong(turn()); });
+    if (step >= BoardStep::roundEndRevealed) {
+        steps.push_back([] {});
+        for (int wait = 0; wait < 12; ++wait) steps.push_back([] {});
+        steps.push_back([&host, turn] {
+            for (int index : host.state().hiddenAnswers()) host.judgeCorrect(index, turn());
+        });
+    }
+    static std::vector<Timer> timeline;
+    Millis at = 10'000;
+    for (auto& run : steps) {
+        timeline.push_back(uiScheduler().after(at, run));
+        at += 500;
+    }
+    return navigator;
 }
 
 } // namespace
@@ -132,11 +209,27 @@ void registerPhoneShots(ShotRegistry& registry)
                      });
                      return navigator;
                  }));
-    registry.add(QStringLiteral("phone-board-faceoff"),
-                 phoneShot(QStringLiteral("The host's board at the face-off (t >= 12 lets the opening end)"),
-                           [] { return boardShot(); }));
     registry.add(QStringLiteral("phone-board-opening"),
-                 phoneShot(QStringLiteral("The round's opening over the host's board (t 2)"), [] { return boardShot(); }));
+                 phoneShot(QStringLiteral("The round's opening over the host's board (t 2)"),
+                           [] { return boardShot(BoardStep::faceOff); }));
+    // The clock runs on in every phase: a steal or an answer left alone times out, so each phase has
+    // the moment to look at it.
+    struct BoardShot {
+        const char* name;
+        BoardStep step;
+        const char* description;
+    };
+    const BoardShot boards[] = {
+        {"phone-board-faceoff", BoardStep::faceOff, "The host's board at the face-off (t 12)"},
+        {"phone-board-choice", BoardStep::playOrPass, "The host's board while the winners choose (t 12)"},
+        {"phone-board-play", BoardStep::play, "The host's board in play, one strike (t 13)"},
+        {"phone-board-steal", BoardStep::steal, "The host's board at the steal (t 15)"},
+        {"phone-board-round-end", BoardStep::roundEnd, "The host's board at the round's end (t 25)"},
+        {"phone-board-revealed", BoardStep::roundEndRevealed, "The host's board with every answer shown (t 25)"},
+    };
+    for (const BoardShot& board : boards)
+        registry.add(QString::fromLatin1(board.name),
+                     phoneShot(QString::fromLatin1(board.description), [step = board.step] { return boardShot(step); }));
     registry.add(QStringLiteral("phone-result"), phoneShot(QStringLiteral("The host's final result (t >= 20)"), [] {
                      auto* world = new ShotWorld;
                      addPlayers(world->host(), 2, 2);

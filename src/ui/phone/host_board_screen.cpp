@@ -19,6 +19,7 @@
 #include "ui/motion/frame_ticker.h"
 #include "ui/phone/phone_texts.h"
 #include "ui/responsive.h"
+#include "ui/show/catch_up.h"
 #include "ui/show/round_transitions.h"
 #include "ui/theme.h"
 
@@ -197,17 +198,26 @@ HostBoardScreen::HostBoardScreen(AppScope& scope, std::function<void()> onGameOv
 {
     setObjectName(QStringLiteral("host-board-screen"));
     setFocusPolicy(Qt::StrongFocus);
-    m_board = new HostBoardView(m_scope);
-    m_transitions = new RoundTransitions(&m_shown, m_board,
-                                         {.onContinue = [this] { m_scope.host.nextRound(); },
-                                          .phoneOverlay = nullptr,
-                                          .onScenes = {},
-                                          .feedback = m_scope.feedback});
-    m_errors = new GameToastHost(m_transitions);
-    m_errors->setOnDismiss([this] { m_scope.host.dismissError(); });
+    // Coming back from the background rebuilds the board settled, without replaying the scenes it missed.
+    auto* catchUp = new CatchUp(0, [this](QWidget* holder) {
+        m_errors = new GameToastHost(nullptr, holder);
+        m_errors->setOnDismiss([this] { m_scope.host.dismissError(); });
+        m_board = new HostBoardView(m_scope, m_errors);
+        m_board->setState(m_shown);
+        m_transitions = new RoundTransitions(&m_shown, m_board,
+                                             {.onContinue = [this] { m_scope.host.nextRound(); },
+                                              .phoneOverlay = nullptr,
+                                              .onScenes = {},
+                                              .feedback = m_scope.feedback},
+                                             m_errors);
+        auto* fill = new QVBoxLayout(m_errors);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(m_transitions);
+        return m_errors;
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_errors);
+    layout->addWidget(catchUp);
     m_cues = std::make_unique<GameCues>(m_scope.feedback, GameCuesOptions{.buzzCues = false, .lobbyOnly = false});
     m_countdown = std::make_unique<CountdownCues>(m_scope.feedback, 3);
     m_changes = m_scope.host.listen([this] { refresh(); });

@@ -4,9 +4,11 @@
 
 #include "app/error_texts.h"
 #include "phone_test_support.h"
+#include "ui/components/join_qr_sheet.h"
 #include "ui/kit/game_button.h"
 #include "ui/kit/game_toast.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/phone/home_screen.h"
 #include "ui/phone/host_lobby_screen.h"
 #include "ui/phone/host_settings_screen.h"
 #include "ui/phone/phone_texts.h"
@@ -173,6 +175,43 @@ TEST_F(PhoneScreensTest, LeavingTheBoardAsksOnceAndEndsTheSession)
     EXPECT_FALSE(host().isRunning());
     EXPECT_FALSE(host().isHosting());
     EXPECT_TRUE(host().state().players.empty());
+}
+
+TEST_F(PhoneScreensTest, TheSplashLeavesOnceForTwoQuickTaps)
+{
+    HomeScreen home({.onHost = {}, .onJoin = {}, .onSettings = {}, .splash = true});
+    home.resize(430, 932);
+    home.show();
+    run(800);
+    QWidget* splash = home.findChild<QWidget*>(QStringLiteral("splash-layer"));
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(home.isSplashShowing());
+    tapWidget(splash, QPoint(100, 200));
+    const std::optional<double> first = home.splashTapTime();
+    ASSERT_TRUE(first.has_value());
+    run(100);
+    tapWidget(splash, QPoint(300, 600));
+    EXPECT_EQ(home.splashTapTime(), first);
+    run(600);
+    EXPECT_TRUE(home.isSplashShowing()) << "the wall is still flying off";
+    run(600);
+    EXPECT_FALSE(home.isSplashShowing());
+}
+
+TEST_F(PhoneScreensTest, TheQrSheetCarriesTheRoomsJoinAddress)
+{
+    navigator().pushNamed(QStringLiteral("hostLobby"));
+    run(500);
+    ASSERT_TRUE(host().isHosting());
+    ASSERT_TRUE(tap(QStringLiteral("lobby-qr")));
+    run(900);
+    auto* sheet = find<JoinQrSheet>(QStringLiteral("lobby-qr-sheet"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->joinUrl(), "http://127.0.0.1:" + std::to_string(host().port()) + "/");
+    ASSERT_TRUE(tap(QStringLiteral("qr-sheet-ok")));
+    run(700);
+    EXPECT_EQ(find(QStringLiteral("lobby-qr-sheet")), nullptr);
+    EXPECT_EQ(topRoute(), QStringLiteral("hostLobby"));
 }
 
 // The game server's port is taken by another program.

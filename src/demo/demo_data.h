@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/models.h"
+
+namespace zilofa {
+
+// Fixed sample players, teams and games that the demo and the design gallery show.
+
+// Five players: three of team1, two of team2, each on their own seat.
+const std::vector<Player>& demoPlayers();
+extern const char* const demoTeam1;
+extern const char* const demoTeam2;
+
+struct DemoStateOptions {
+    bool gameOver = false;
+    // Shows the game as a phone gets it: the question and the hidden answers blanked.
+    bool maskQuestion = false;
+    bool matchStarted = true;
+    RoundPhase phase = RoundPhase::play;
+    int revealed = 1; // the first answers that are revealed
+    int strikes = 2;
+};
+
+// A game in its first round on one seven-answer question, with the demo players and some scores.
+GameState demoState(const DemoStateOptions& options = {});
+// The same game over, with six answers revealed and team1's last award of 40.
+GameState demoFinalState();
+
+} // namespace zilofa

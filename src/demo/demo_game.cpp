@@ -15,6 +15,7 @@
 #include "ui/components/host_board_state.h"
 #include "ui/kit/game_button.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/show/director.h"
 #include "ui/show/final_result.h"
 #include "ui/show/round_multiplier.h"
 #include "ui/theme.h"
@@ -300,6 +301,10 @@ DemoPanel demoPanel(DemoGame& game, std::function<void(int)> previewDoubler)
                 host->nextRound();
             });
         }
+        // The host's board moves on from the round's result with its own button; the stand-in
+        // board the demo shows has none, so the panel offers it.
+        if (state->phase == RoundPhase::scoreboard)
+            add(QStringLiteral("continue"), continueLabel(), [host] { host->nextRound(); });
     }
     for (int multiplier = 1; multiplier <= 3; ++multiplier)
         add(QStringLiteral("preview-") + QString::number(multiplier), q(kPreviewMultiplier) + q(ar(multiplier)),

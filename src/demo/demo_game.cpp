@@ -8,11 +8,13 @@
 
 #include "demo/demo_data.h"
 #include "demo/demo_texts.h"
+#include "core/log.h"
 #include "feedback/game_feedback.h"
 #include "questions/bank.h"
 #include "ui/arabic_numerals.h"
 #include "ui/components/component_samples.h"
 #include "ui/components/host_board_state.h"
+#include "ui/components/lobby_widgets.h"
 #include "ui/kit/game_button.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/show/director.h"
@@ -56,11 +58,18 @@ DemoGame::~DemoGame()
 
 void DemoGame::boot()
 {
-    if (m_pool.empty())
-        for (const char* category : demoCategories) {
-            const auto& questions = m_bank.loadCategory(category);
-            m_pool.insert(m_pool.end(), questions.begin(), questions.end());
+    if (m_pool.empty()) {
+        try {
+            for (const char* category : demoCategories) {
+                const auto& questions = m_bank.loadCategory(category);
+                m_pool.insert(m_pool.end(), questions.begin(), questions.end());
+            }
+        } catch (const BankLoadError& error) {
+            // A build without its banks (the screenshot tool) still shows the lobby; a game cannot
+            // start there.
+            logWarning(std::string("demo: no questions: ") + error.what());
         }
+    }
 
     auto transport = std::make_unique<DemoTransport>();
     auto advertiser = std::make_unique<SilentAdvertiser>();
@@ -261,7 +270,7 @@ DemoPanel demoPanel(DemoGame& game, std::function<void(int)> previewDoubler)
             add(QStringLiteral("kick-last"), q(kKickPrefix) + q(kKick) + QLatin1Char(' ') + q(last.name),
                 [&game, id = last.id] { game.kick(id); });
         }
-        if (host->canStart()) add(QStringLiteral("start"), q(kStartGame), [host] { host->startGame(); });
+        if (host->canStart() && !game.pool().empty()) add(QStringLiteral("start"), q(kStartGame), [host] { host->startGame(); });
         return panel;
     }
 
@@ -467,7 +476,7 @@ void DemoGameScreen::rebuildStage()
     m_stagePlayer = m_game.viewed();
     switch (kind) {
     case StageKind::booting: break;
-    case StageKind::lobby: m_stage = sampleLobbyPage(host->state(), SampleLobbyKind::host, std::string()); break;
+    case StageKind::lobby: m_stage = lobbyPage(); break;
     case StageKind::hostBoard:
         m_stage = new SampleBoardPage(host->shownState(), RowViewer::host, std::nullopt, m_feedback);
         break;
@@ -488,6 +497,32 @@ void DemoGameScreen::rebuildStage()
         m_stage->show();
         m_stage->lower();
     }
+}
+
+QWidget* DemoGameScreen::lobbyPage()
+{
+    HostController* host = m_game.controller();
+    const GameState& state = host->state();
+    LobbyScaffoldOptions options;
+    options.title = q(kRoomName);
+    for (TeamId team : allTeams) {
+        TeamPanelOptions panel;
+        panel.team = team;
+        panel.teamName = q(state.teams.at(team).name);
+        for (const Player* player : state.playersOf(team)) panel.players.push_back(*player);
+        panel.onKick = [this](const Player& player) { m_game.kick(player.id); };
+        panel.onReorder = [host, team](const std::vector<std::string>& ids) { host->reorderTeam(team, ids); };
+        options.panels.push_back(new TeamPanel(panel));
+    }
+    auto* start = new GameButton(q(kStartGame), [host] {
+        if (host->canStart()) host->startGame();
+    });
+    start->setObjectName(QStringLiteral("lobby-start"));
+    start->setSize(GameButtonSize::large);
+    start->setFullWidth(true);
+    start->setButtonEnabled(host->canStart() && !m_game.pool().empty());
+    options.footer = new LobbyFooter({}, QColor(kit::yellow), start);
+    return new LobbyScaffold(options);
 }
 
 void DemoGameScreen::rebuildPanel()
@@ -549,7 +584,8 @@ void DemoGameScreen::placeChildren()
         m_panel->setGeometry(0, 0, width(), h);
         m_panel->raise();
     }
-    if (m_stage) m_stage->setGeometry(rect());
+    // The stage sits under the panel, so the panel never hides what it acts on.
+    if (m_stage) m_stage->setGeometry(rect().adjusted(0, m_panel ? m_panel->height() : 0, 0, 0));
     if (m_previewScene) {
         m_previewScene->setGeometry(rect());
         m_previewScene->raise();

@@ -139,6 +139,7 @@ private:
     void rebuildStage();
     void placeChildren();
     StageKind stageKind() const;
+    QWidget* lobbyPage();
 
     Scheduler& m_scheduler;
     GameFeedbackScope* m_feedback;

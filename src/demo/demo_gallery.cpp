@@ -9,6 +9,7 @@
 #include "demo/demo_data.h"
 #include "demo/demo_game.h"
 #include "demo/demo_texts.h"
+#include "demo/last_chance_demo.h"
 #include "demo/sound_board.h"
 #include "platform/asset_store.h"
 #include "questions/bank.h"
@@ -119,6 +120,8 @@ void registerGalleryPages(ShotRegistry& registry)
     };
     add(9, page(9, board(demoIn(RoundPhase::faceOff, 0, 0), RowViewer::host, std::nullopt)));
     add(10, page(10, board(demoIn(RoundPhase::play, 2, 1), RowViewer::host, std::nullopt)));
+    add(11, page(11, [](double) { return new LastChanceDemo(true, uiScheduler(), galleryFeedback); }));
+    add(12, page(12, [](double) { return new LastChanceDemo(false, uiScheduler(), galleryFeedback); }));
     add(13, page(13, board(demoIn(RoundPhase::roundEnd, 5, 0), RowViewer::host, std::nullopt)));
     add(14, paintedPage(14, [](QPainter& p, QSizeF size, double t) {
             paintRoundMultiplier(p, QRectF(QPointF(), size), std::max(t, 3.5), {.round = 3, .multiplier = 2, .lastRound = false});

@@ -12,6 +12,7 @@
 #include "feedback/game_feedback.h"
 #include "questions/bank.h"
 #include "ui/arabic_numerals.h"
+#include "ui/components/board_widgets.h"
 #include "ui/components/component_samples.h"
 #include "ui/components/host_board_state.h"
 #include "ui/components/lobby_widgets.h"
@@ -459,6 +460,7 @@ void DemoGameScreen::rebuildStage()
     if (m_stage && m_stageKind == kind && samePlayer) {
         if (kind == StageKind::hostBoard) {
             static_cast<SampleBoardPage*>(m_stage)->setState(host->shownState());
+            wireHostBoard();
             return;
         }
         if (kind == StageKind::playerBoard) {
@@ -479,6 +481,7 @@ void DemoGameScreen::rebuildStage()
     case StageKind::lobby: m_stage = lobbyPage(); break;
     case StageKind::hostBoard:
         m_stage = new SampleBoardPage(host->shownState(), RowViewer::host, std::nullopt, m_feedback);
+        wireHostBoard();
         break;
     case StageKind::playerBoard:
         m_stage = new SampleBoardPage(host->shownState().maskedForPlayers(), RowViewer::player, m_game.viewed(),
@@ -497,6 +500,20 @@ void DemoGameScreen::rebuildStage()
         m_stage->show();
         m_stage->lower();
     }
+}
+
+void DemoGameScreen::wireHostBoard()
+{
+    // The board's rows and its wrong button judge, as on the host's phone.
+    auto* board = static_cast<SampleBoardPage*>(m_stage);
+    HostController* host = m_game.controller();
+    board->boardSlots()->setTapAction([host](int index) {
+        if (canJudge(host->state())) host->judgeCorrect(index, host->state().answerTurn);
+    });
+    if (auto* wrong = board->findChild<BoardButton*>())
+        wrong->setAction([host] {
+            if (canJudge(host->state())) host->judgeWrong(host->state().answerTurn);
+        });
 }
 
 QWidget* DemoGameScreen::lobbyPage()

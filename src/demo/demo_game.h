@@ -140,6 +140,7 @@ private:
     void placeChildren();
     StageKind stageKind() const;
     QWidget* lobbyPage();
+    void wireHostBoard();
 
     Scheduler& m_scheduler;
     GameFeedbackScope* m_feedback;

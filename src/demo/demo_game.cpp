@@ -18,7 +18,7 @@
 #include "ui/components/lobby_widgets.h"
 #include "ui/kit/game_button.h"
 #include "ui/kit/kit_widgets.h"
-#include "ui/show/director.h"
+#include "ui/show/round_transitions.h"
 #include "ui/show/final_result.h"
 #include "ui/show/round_multiplier.h"
 #include "ui/theme.h"
@@ -311,10 +311,6 @@ DemoPanel demoPanel(DemoGame& game, std::function<void(int)> previewDoubler)
                 host->nextRound();
             });
         }
-        // The host's board moves on from the round's result with its own button; the stand-in
-        // board the demo shows has none, so the panel offers it.
-        if (state->phase == RoundPhase::scoreboard)
-            add(QStringLiteral("continue"), continueLabel(), [host] { host->nextRound(); });
     }
     for (int multiplier = 1; multiplier <= 3; ++multiplier)
         add(QStringLiteral("preview-") + QString::number(multiplier), q(kPreviewMultiplier) + q(ar(multiplier)),
@@ -459,8 +455,9 @@ void DemoGameScreen::rebuildStage()
     const bool samePlayer = m_stagePlayer == m_game.viewed();
     if (m_stage && m_stageKind == kind && samePlayer) {
         if (kind == StageKind::hostBoard) {
-            static_cast<SampleBoardPage*>(m_stage)->setState(host->shownState());
+            if (m_board) m_board->setState(host->shownState());
             wireHostBoard();
+            static_cast<RoundTransitions*>(m_stage)->setState(&host->shownState());
             return;
         }
         if (kind == StageKind::playerBoard) {
@@ -473,6 +470,7 @@ void DemoGameScreen::rebuildStage()
         m_stage->hide();
         m_stage->deleteLater();
         m_stage = nullptr;
+        m_board = nullptr;
     }
     m_stageKind = kind;
     m_stagePlayer = m_game.viewed();
@@ -480,9 +478,17 @@ void DemoGameScreen::rebuildStage()
     case StageKind::booting: break;
     case StageKind::lobby: m_stage = lobbyPage(); break;
     case StageKind::hostBoard:
-        m_stage = new SampleBoardPage(host->shownState(), RowViewer::host, std::nullopt, m_feedback);
+    {
+        // The board under the show's scenes: the round's opening, and its result with the button
+        // that moves on.
+        m_board = new SampleBoardPage(host->shownState(), RowViewer::host, std::nullopt, m_feedback);
         wireHostBoard();
+        RoundTransitions::Options options;
+        options.onContinue = [host] { host->nextRound(); };
+        options.feedback = m_feedback;
+        m_stage = new RoundTransitions(&host->shownState(), m_board, options);
         break;
+    }
     case StageKind::playerBoard:
         m_stage = new SampleBoardPage(host->shownState().maskedForPlayers(), RowViewer::player, m_game.viewed(),
                                       m_feedback);
@@ -505,8 +511,9 @@ void DemoGameScreen::rebuildStage()
 void DemoGameScreen::wireHostBoard()
 {
     // The board's rows and its wrong button judge, as on the host's phone.
-    auto* board = static_cast<SampleBoardPage*>(m_stage);
+    SampleBoardPage* board = m_board;
     HostController* host = m_game.controller();
+    if (!board) return;
     board->boardSlots()->setTapAction([host](int index) {
         if (canJudge(host->state())) host->judgeCorrect(index, host->state().answerTurn);
     });

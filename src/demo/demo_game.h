@@ -22,6 +22,7 @@ namespace zilofa {
 class GameFeedbackScope;
 class QuestionBank;
 class RoundMultiplier;
+class SampleBoardPage;
 
 // An invented player the demo acts for: the client it speaks through and the sample player it was
 // made from.
@@ -152,6 +153,7 @@ private:
 
     QWidget* m_panel = nullptr;
     QWidget* m_stage = nullptr;
+    SampleBoardPage* m_board = nullptr; // the host's board inside the stage
     std::optional<StageKind> m_stageKind;
     std::optional<std::string> m_stagePlayer;
     RoundMultiplier* m_previewScene = nullptr;

@@ -250,16 +250,24 @@ TEST_F(DemoScreenTest, AWholeGamePlayedThroughThePanelReachesTheFinalResult)
     // round comes.
     std::set<int> roundsSeen;
     std::set<RoundPhase> phasesSeen;
+    int resultsSeen = 0;
+    int openingsSeen = 0;
+    bool openingShowing = false;
     for (int step = 0; step < 200 && !has(QStringLiteral("new-game")); ++step) {
         phasesSeen.insert(state().phase);
         roundsSeen.insert(state().currentQuestionIndex);
+        const bool opening = screen->findChild<QWidget*>(QStringLiteral("round-opening")) != nullptr;
+        if (opening && !openingShowing) openingsSeen += 1;
+        openingShowing = opening;
         if (GameButton* buzz = firstWithPrefix(QStringLiteral("buzz-"))) {
             tap(buzz);
             advance(HostController::raceWindow + 100);
         } else if (GameButton* play = firstWithPrefix(QStringLiteral("play-"))) {
             tap(play);
-        } else if (has(QStringLiteral("continue"))) {
-            tap(QStringLiteral("continue"));
+        } else if (has(QStringLiteral("result-continue"))) {
+            // The round's result holds until the host moves on.
+            resultsSeen += 1;
+            tap(QStringLiteral("result-continue"));
         } else if (has(QStringLiteral("reveal-all"))) {
             tap(QStringLiteral("reveal-all"));
             advance(200);
@@ -275,6 +283,8 @@ TEST_F(DemoScreenTest, AWholeGamePlayedThroughThePanelReachesTheFinalResult)
     EXPECT_EQ(roundsSeen, (std::set<int>{0, 1, 2}));
     EXPECT_TRUE(phasesSeen.contains(RoundPhase::faceOff));
     EXPECT_TRUE(phasesSeen.contains(RoundPhase::play));
+    EXPECT_EQ(resultsSeen, 2) << "the result of each round but the last, which the final result shows";
+    EXPECT_GE(openingsSeen, 1) << "the rounds open with their scenes";
     EXPECT_TRUE(state().gameOver);
     EXPECT_TRUE(screen->game().isFinished());
     EXPECT_GT(state().teams.at(TeamId::team1).score + state().teams.at(TeamId::team2).score, 0);

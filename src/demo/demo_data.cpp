@@ -114,4 +114,15 @@ GameState demoFinalState()
     return s;
 }
 
+const std::vector<Room>& demoRooms()
+{
+    static const std::vector<Room> rooms{
+        {.name = kRoomFamily, .address = {{192, 168, 1, 24}}, .port = gameServerPort, .players = 8, .started = false, .bigScreen = false},
+        {.name = kRoomFriday, .address = {{192, 168, 1, 37}}, .port = gameServerPort, .players = 14, .started = false, .bigScreen = false},
+        {.name = kRoomYouth, .address = {{192, 168, 1, 52}}, .port = gameServerPort, .players = 21, .started = false, .bigScreen = false},
+        {.name = kRoomGrandpa, .address = {{192, 168, 1, 61}}, .port = gameServerPort, .players = 6, .started = true, .bigScreen = false},
+    };
+    return rooms;
+}
+
 } // namespace zilofa

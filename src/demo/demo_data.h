@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/models.h"
+#include "network/room.h"
 
 namespace zilofa {
 
@@ -28,5 +29,9 @@ struct DemoStateOptions {
 GameState demoState(const DemoStateOptions& options = {});
 // The same game over, with six answers revealed and team1's last award of 40.
 GameState demoFinalState();
+
+// Rooms as the search finds them on one home network: three open ones of different sizes and one
+// whose game has started.
+const std::vector<Room>& demoRooms();
 
 } // namespace zilofa

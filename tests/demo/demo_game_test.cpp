@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
+#include <set>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -37,6 +38,78 @@ int openSockets()
 bool hasKey(const std::vector<DemoAction>& actions, const QString& key)
 {
     return std::any_of(actions.begin(), actions.end(), [&](const DemoAction& a) { return a.key == key; });
+}
+
+TEST(DemoData, SampleStatesFollowTheirOptions)
+{
+    struct Case {
+        RoundPhase phase;
+        std::optional<std::string> turn;
+        int answerSeconds;
+        int choiceSeconds;
+        BuzzState buzz;
+    };
+    const Case cases[] = {
+        {RoundPhase::faceOff, std::nullopt, 0, 0, BuzzState::open},
+        {RoundPhase::playOrPass, std::nullopt, 0, 4, BuzzState::closed},
+        {RoundPhase::play, "a2", 7, 0, BuzzState::closed},
+        {RoundPhase::steal, "a2", 0, 0, BuzzState::closed},
+        {RoundPhase::roundEnd, std::nullopt, 0, 0, BuzzState::closed},
+    };
+    for (const Case& c : cases) {
+        DemoStateOptions o;
+        o.phase = c.phase;
+        const GameState s = demoState(o);
+        EXPECT_EQ(s.turnPlayerId, c.turn) << phaseName(c.phase);
+        EXPECT_EQ(s.answerSecondsLeft, c.answerSeconds) << phaseName(c.phase);
+        EXPECT_EQ(s.choiceSecondsLeft, c.choiceSeconds) << phaseName(c.phase);
+        EXPECT_EQ(s.buzzState, c.buzz) << phaseName(c.phase);
+    }
+
+    DemoStateOptions masked;
+    masked.maskQuestion = true;
+    masked.revealed = 2;
+    const GameState m = demoState(masked);
+    const Question& q = m.questions.at(0);
+    EXPECT_TRUE(q.text.empty());
+    EXPECT_FALSE(q.textEn.has_value());
+    ASSERT_EQ(q.answers.size(), 7u);
+    EXPECT_EQ(q.answers[1].text, kAnswer2);
+    EXPECT_EQ(q.answers[1].points, 28);
+    EXPECT_TRUE(q.answers[1].revealed);
+    for (std::size_t i = 2; i < q.answers.size(); ++i) {
+        EXPECT_EQ(q.answers[i], Answer{}) << i;
+    }
+    const GameState plain = demoState();
+    EXPECT_EQ(plain.questions[0].text, kQuestionText);
+    EXPECT_EQ(plain.hiddenAnswers().size(), 6u);
+    EXPECT_EQ(plain.teams.at(TeamId::team1).score, 140);
+    EXPECT_EQ(plain.teams.at(TeamId::team2).name, demoTeam2);
+    EXPECT_EQ(plain.multipliers(), (std::vector<int>{1, 1, 2, 3}));
+
+    const GameState final = demoFinalState();
+    EXPECT_TRUE(final.gameOver);
+    EXPECT_EQ(final.phase, RoundPhase::gameOver);
+    EXPECT_EQ(final.hiddenAnswers(), std::vector<int>{6});
+    EXPECT_EQ(final.lastAward, (Award{TeamId::team1, 40, false}));
+}
+
+TEST(DemoData, SampleRoomsShareOneHomeNetwork)
+{
+    const auto& rooms = demoRooms();
+    ASSERT_EQ(rooms.size(), 4u);
+    std::set<std::string> addresses;
+    for (const Room& room : rooms) {
+        EXPECT_EQ(room.port, 47215);
+        EXPECT_EQ(room.address.parts[0], 192);
+        EXPECT_EQ(room.address.parts[1], 168);
+        EXPECT_EQ(room.address.parts[2], 1);
+        addresses.insert(room.address.toString());
+    }
+    EXPECT_EQ(addresses.size(), rooms.size());
+    EXPECT_EQ(rooms[3].name, kRoomGrandpa);
+    EXPECT_TRUE(rooms[3].started);
+    EXPECT_EQ(rooms[2].players, 21);
 }
 
 class DemoGameTest : public test::UiTest {

@@ -443,7 +443,7 @@ DemoGameScreen::StageKind DemoGameScreen::stageKind() const
 {
     HostController* host = m_game.controller();
     if (!host) return StageKind::booting;
-    if (m_game.viewed()) return StageKind::playerBoard;
+    if (m_game.viewed()) return host->state().matchStarted ? StageKind::playerBoard : StageKind::playerLobby;
     if (host->state().matchStarted) return m_game.isFinished() ? StageKind::final : StageKind::hostBoard;
     return StageKind::lobby;
 }
@@ -462,6 +462,7 @@ void DemoGameScreen::rebuildStage()
         }
         if (kind == StageKind::playerBoard) {
             static_cast<SampleBoardPage*>(m_stage)->setState(host->shownState().maskedForPlayers());
+            wirePlayerBoard();
             return;
         }
         if (kind == StageKind::final || kind == StageKind::booting) return;
@@ -492,7 +493,9 @@ void DemoGameScreen::rebuildStage()
     case StageKind::playerBoard:
         m_stage = new SampleBoardPage(host->shownState().maskedForPlayers(), RowViewer::player, m_game.viewed(),
                                       m_feedback);
+        wirePlayerBoard();
         break;
+    case StageKind::playerLobby: m_stage = playerLobbyPage(*m_game.viewed()); break;
     case StageKind::final: {
         const auto again = [this] { QTimer::singleShot(0, this, [this] { m_game.reset(); }); };
         m_stage = new FinalResult(FinalResultData::from(host->state()), m_feedback, again, again);
@@ -521,6 +524,45 @@ void DemoGameScreen::wireHostBoard()
         wrong->setAction([host] {
             if (canJudge(host->state())) host->judgeWrong(host->state().answerTurn);
         });
+}
+
+void DemoGameScreen::wirePlayerBoard()
+{
+    // The phone's button is the bot's buzzer while it may buzz.
+    const std::string id = m_game.viewed().value_or("");
+    HostController* host = m_game.controller();
+    const auto mayBuzz = [host, id] {
+        const GameState& s = host->state();
+        const bool faceOff = s.phase == RoundPhase::faceOff || s.phase == RoundPhase::faceOffSecond;
+        return faceOff && !s.buzzedPlayerId && s.isArmed(id);
+    };
+    auto* button = m_stage->findChild<BoardButton*>();
+    if (!button) return;
+    if (mayBuzz()) button->setEnabledLook(true);
+    button->setAction([this, mayBuzz, id] {
+        if (mayBuzz()) m_game.buzz(id);
+    });
+}
+
+QWidget* DemoGameScreen::playerLobbyPage(const std::string& playerId)
+{
+    const GameState& state = m_game.controller()->state();
+    const Player* me = state.player(playerId);
+    LobbyScaffoldOptions options;
+    options.title = q(kRoomName);
+    for (TeamId team : allTeams) {
+        TeamPanelOptions panel;
+        panel.team = team;
+        panel.teamName = q(state.teams.at(team).name);
+        for (const Player* player : state.playersOf(team)) panel.players.push_back(*player);
+        panel.ownId = playerId;
+        panel.mine = me && me->teamId == team;
+        if (!panel.mine)
+            panel.onJoin = [this, playerId, team] { m_game.switchTeam(playerId, team, DemoSound::withSound); };
+        options.panels.push_back(new TeamPanel(panel));
+    }
+    options.footer = new LobbyFooter({}, QColor(kit::yellow), new LobbyWaiting);
+    return new LobbyScaffold(options);
 }
 
 QWidget* DemoGameScreen::lobbyPage()

@@ -132,7 +132,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    enum class StageKind { booting, lobby, hostBoard, playerBoard, final };
+    enum class StageKind { booting, lobby, hostBoard, playerLobby, playerBoard, final };
 
     void scheduleRebuild();
     void rebuild();
@@ -142,6 +142,8 @@ private:
     StageKind stageKind() const;
     QWidget* lobbyPage();
     void wireHostBoard();
+    void wirePlayerBoard();
+    QWidget* playerLobbyPage(const std::string& playerId);
 
     Scheduler& m_scheduler;
     GameFeedbackScope* m_feedback;

@@ -12,7 +12,9 @@
 #include "questions/bank.h"
 #include "ui/kit/game_button.h"
 #include "ui/kit/kit_widgets.h"
+#include "ui/components/board_widgets.h"
 #include "ui/components/component_samples.h"
+#include "ui/components/lobby_widgets.h"
 #include "ui/show/final_result.h"
 #include "ui_test_support.h"
 
@@ -376,6 +378,33 @@ TEST_F(DemoScreenTest, AWholeGamePlayedThroughThePanelReachesTheFinalResult)
     EXPECT_FALSE(state().matchStarted);
     EXPECT_EQ(state().players.size(), 4u);
     EXPECT_TRUE(has(QStringLiteral("add-bot")));
+}
+
+TEST_F(DemoScreenTest, ABotsPhoneJoinsTheOtherTeamAndBuzzes)
+{
+    tap(QStringLiteral("chip-bot-1"));
+    ASSERT_EQ(state().player("bot-1")->teamId, TeamId::team2);
+    TeamPanel* team1 = nullptr;
+    for (TeamPanel* panel : screen->stage()->findChildren<TeamPanel*>())
+        if (panel->options().team == TeamId::team1) team1 = panel;
+    ASSERT_NE(team1, nullptr);
+    ASSERT_NE(team1->joinButton(), nullptr);
+    tap(team1->joinButton());
+    EXPECT_EQ(state().player("bot-1")->teamId, TeamId::team1);
+    tap(QStringLiteral("chip-host"));
+    tap(QStringLiteral("switch-bot-1"));
+    ASSERT_EQ(state().player("bot-1")->teamId, TeamId::team2);
+
+    tap(QStringLiteral("start"));
+    const std::vector<std::string> armed = state().armedPlayerIds();
+    ASSERT_FALSE(armed.empty());
+    const std::string buzzer = armed.back();
+    tap(QStringLiteral("chip-") + QString::fromStdString(buzzer));
+    auto* button = screen->stage()->findChild<BoardButton*>();
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    advance(HostController::raceWindow + 100);
+    EXPECT_EQ(state().buzzedPlayerId, buzzer);
 }
 
 TEST_F(DemoScreenTest, ChipsSwitchToABotsPhoneAndThePreviewShowsForItsLength)

@@ -111,6 +111,7 @@ void DemoGame::boot()
 
 void DemoGame::reset()
 {
+    if (onReset) onReset();
     m_hostChanges = {};
     std::unique_ptr<HostController> old = std::move(m_controller);
     changed(); // the screens show the booting backdrop
@@ -389,6 +390,7 @@ DemoGameScreen::DemoGameScreen(Scheduler& scheduler, QuestionBank& bank, GameFee
 {
     setObjectName(QStringLiteral("demo-game"));
     m_changes = m_game.listen([this] { scheduleRebuild(); });
+    m_game.onReset = [this] { endPreview(); };
 }
 
 DemoGameScreen::~DemoGameScreen()
@@ -688,13 +690,18 @@ void DemoGameScreen::previewDoubler(int multiplier)
     m_preview = multiplier;
     m_previewScene->show();
     placeChildren();
-    m_previewTimer = m_scheduler.after(previewLength, [this] {
-        m_preview.reset();
-        if (m_previewScene) {
-            m_previewScene->deleteLater();
-            m_previewScene = nullptr;
-        }
-    });
+    m_previewTimer = m_scheduler.after(previewLength, [this] { endPreview(); });
+}
+
+void DemoGameScreen::endPreview()
+{
+    m_previewTimer = {};
+    m_preview.reset();
+    if (m_previewScene) {
+        m_previewScene->hide();
+        m_previewScene->deleteLater();
+        m_previewScene = nullptr;
+    }
 }
 
 } // namespace zilofa

@@ -69,6 +69,9 @@ public:
     bool isFinished() const { return m_finished; }
     void setFinished();
 
+    // Told at the start of every reset, before the host goes (the screen drops its preview then).
+    std::function<void()> onReset;
+
 private:
     void changed();
     void say(const DemoBot& bot, const ClientMessage& message);
@@ -125,6 +128,7 @@ public:
     QWidget* stage() const { return m_stage; }
 
     void previewDoubler(int multiplier);
+    void endPreview();
 
 protected:
     void showEvent(QShowEvent* event) override;

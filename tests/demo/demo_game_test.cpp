@@ -425,6 +425,13 @@ TEST_F(DemoScreenTest, ChipsSwitchToABotsPhoneAndThePreviewShowsForItsLength)
     advance(400);
     EXPECT_FALSE(screen->previewedMultiplier().has_value());
 
+    // Starting over drops a preview that is still showing.
+    tap(QStringLiteral("preview-3"));
+    ASSERT_EQ(screen->previewedMultiplier(), 3);
+    tap(QStringLiteral("restart"));
+    EXPECT_FALSE(screen->previewedMultiplier().has_value());
+    EXPECT_FALSE(state().matchStarted);
+
     tap(QStringLiteral("demo-toggle"));
     EXPECT_FALSE(screen->isPanelOpen());
     EXPECT_FALSE(has(QStringLiteral("restart")));

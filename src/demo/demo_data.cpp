@@ -14,11 +14,36 @@ const char* const demoTeam2 = kDemoTeam2;
 const std::vector<Player>& demoPlayers()
 {
     static const std::vector<Player> players{
-        {.id = "a1", .name = kA1Name, .teamId = TeamId::team1, .seat = 1, .connected = true, .avatar = {0, 2, 5}},
-        {.id = "a2", .name = kA2Name, .teamId = TeamId::team1, .seat = 2, .connected = true, .avatar = {7, 6, 3}},
-        {.id = "a3", .name = kA3Name, .teamId = TeamId::team1, .seat = 3, .connected = true, .avatar = {14, 12, 11}},
-        {.id = "b1", .name = kB1Name, .teamId = TeamId::team2, .seat = 1, .connected = true, .avatar = {10, 5, 9}},
-        {.id = "b2", .name = kB2Name, .teamId = TeamId::team2, .seat = 2, .connected = true, .avatar = {4, 1, 1}},
+        {.id = "a1",
+         .name = kA1Name,
+         .teamId = TeamId::team1,
+         .seat = 1,
+         .connected = true,
+         .avatar = {0, 2, 5}},
+        {.id = "a2",
+         .name = kA2Name,
+         .teamId = TeamId::team1,
+         .seat = 2,
+         .connected = true,
+         .avatar = {7, 6, 3}},
+        {.id = "a3",
+         .name = kA3Name,
+         .teamId = TeamId::team1,
+         .seat = 3,
+         .connected = true,
+         .avatar = {14, 12, 11}},
+        {.id = "b1",
+         .name = kB1Name,
+         .teamId = TeamId::team2,
+         .seat = 1,
+         .connected = true,
+         .avatar = {10, 5, 9}},
+        {.id = "b2",
+         .name = kB2Name,
+         .teamId = TeamId::team2,
+         .seat = 2,
+         .connected = true,
+         .avatar = {4, 1, 1}},
     };
     return players;
 }
@@ -74,8 +99,8 @@ GameState demoState(const DemoStateOptions& options)
         {TeamId::team1, TeamState{.id = TeamId::team1, .name = demoTeam1, .score = 140, .connected = true}},
         {TeamId::team2, TeamState{.id = TeamId::team2, .name = demoTeam2, .score = 95, .connected = true}},
     };
-    const GameRules rules{.multipliers = {1, 1, 2, 3}, .strikesToSteal = 3, .answerLimitSeconds = 10,
-                          .choiceLimitSeconds = 5};
+    const GameRules rules{
+        .multipliers = {1, 1, 2, 3}, .strikesToSteal = 3, .answerLimitSeconds = 10, .choiceLimitSeconds = 5};
     GameState s({demoQuestion(options.revealed, options.maskQuestion)}, std::move(teams), rules);
     s.players = demoPlayers();
     s.phase = options.phase;
@@ -117,10 +142,30 @@ GameState demoFinalState()
 const std::vector<Room>& demoRooms()
 {
     static const std::vector<Room> rooms{
-        {.name = kRoomFamily, .address = {{192, 168, 1, 24}}, .port = gameServerPort, .players = 8, .started = false, .bigScreen = false},
-        {.name = kRoomFriday, .address = {{192, 168, 1, 37}}, .port = gameServerPort, .players = 14, .started = false, .bigScreen = false},
-        {.name = kRoomYouth, .address = {{192, 168, 1, 52}}, .port = gameServerPort, .players = 21, .started = false, .bigScreen = false},
-        {.name = kRoomGrandpa, .address = {{192, 168, 1, 61}}, .port = gameServerPort, .players = 6, .started = true, .bigScreen = false},
+        {.name = kRoomFamily,
+         .address = {{192, 168, 1, 24}},
+         .port = gameServerPort,
+         .players = 8,
+         .started = false,
+         .bigScreen = false},
+        {.name = kRoomFriday,
+         .address = {{192, 168, 1, 37}},
+         .port = gameServerPort,
+         .players = 14,
+         .started = false,
+         .bigScreen = false},
+        {.name = kRoomYouth,
+         .address = {{192, 168, 1, 52}},
+         .port = gameServerPort,
+         .players = 21,
+         .started = false,
+         .bigScreen = false},
+        {.name = kRoomGrandpa,
+         .address = {{192, 168, 1, 61}},
+         .port = gameServerPort,
+         .players = 6,
+         .started = true,
+         .bigScreen = false},
     };
     return rooms;
 }

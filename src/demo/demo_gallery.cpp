@@ -37,8 +37,14 @@ GameFeedbackScope* galleryFeedback = nullptr;
 const QString pagePrefix = QStringLiteral("page-");
 const QSize phone{390, 844};
 
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString q(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+QString q(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
 
 // A painter shot as a widget, painted at a fixed time.
 class PaintedShot : public QWidget {
@@ -91,7 +97,10 @@ Shot paintedPage(int number, std::function<void(QPainter&, QSizeF, double)> pain
     return shot;
 }
 
-QString pageKey(int number) { return pagePrefix + QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')); }
+QString pageKey(int number)
+{
+    return pagePrefix + QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+}
 
 QuestionBank& galleryBank()
 {
@@ -102,7 +111,10 @@ QuestionBank& galleryBank()
 
 } // namespace
 
-void setGalleryFeedback(GameFeedbackScope* feedback) { galleryFeedback = feedback; }
+void setGalleryFeedback(GameFeedbackScope* feedback)
+{
+    galleryFeedback = feedback;
+}
 
 void registerGalleryPages(ShotRegistry& registry)
 {
@@ -124,7 +136,8 @@ void registerGalleryPages(ShotRegistry& registry)
     add(12, page(12, [](double) { return new LastChanceDemo(false, uiScheduler(), galleryFeedback); }));
     add(13, page(13, board(demoIn(RoundPhase::roundEnd, 5, 0), RowViewer::host, std::nullopt)));
     add(14, paintedPage(14, [](QPainter& p, QSizeF size, double t) {
-            paintRoundMultiplier(p, QRectF(QPointF(), size), std::max(t, 3.5), {.round = 3, .multiplier = 2, .lastRound = false});
+            paintRoundMultiplier(p, QRectF(QPointF(), size), std::max(t, 3.5),
+                                 {.round = 3, .multiplier = 2, .lastRound = false});
         }));
     add(15, paintedPage(15, [](QPainter& p, QSizeF size, double t) {
             paintVersusClash(p, QRectF(QPointF(), size), std::max(t, 2.0),
@@ -135,7 +148,8 @@ void registerGalleryPages(ShotRegistry& registry)
                              scene_samples::roundResult(scene_samples::ResultSample::threeEach));
         }));
     add(17, page(17, [](double) {
-            return new FinalResult(FinalResultData::from(demoFinalState()), galleryFeedback, [] {}, [] {});
+            return new FinalResult(
+                FinalResultData::from(demoFinalState()), galleryFeedback, [] {}, [] {});
         }));
     add(22, page(22, [](double) {
             return sampleLobbyPage(demoIn(RoundPhase::faceOff, 0, 0, true, false), SampleLobbyKind::player,
@@ -162,7 +176,8 @@ std::vector<QString> galleryOrder(const ShotRegistry& registry)
 {
     std::vector<QString> pages;
     std::vector<QString> rest;
-    for (const auto& [name, shot] : registry.shots()) (name.startsWith(pagePrefix) ? pages : rest).push_back(name);
+    for (const auto& [name, shot] : registry.shots())
+        (name.startsWith(pagePrefix) ? pages : rest).push_back(name);
     // std::map keeps both in name order, and the page numbers have two digits.
     pages.insert(pages.end(), rest.begin(), rest.end());
     return pages;
@@ -207,8 +222,8 @@ QString DemoGallery::barLabel() const
     if (m_names.empty()) return {};
     const Shot* shot = m_registry.find(pageName(m_page));
     const QString name = shot && !shot->description.isEmpty() && pageName(m_page).startsWith(pagePrefix)
-        ? shot->description
-        : pageName(m_page);
+                             ? shot->description
+                             : pageName(m_page);
     return q(ar(m_page + 1)) + q(kPageSlash) + q(ar(pageCount())) + q(kPageDot) + name;
 }
 

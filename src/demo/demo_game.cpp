@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/log.h"
 #include "demo/demo_data.h"
 #include "demo/demo_texts.h"
-#include "core/log.h"
 #include "feedback/game_feedback.h"
 #include "questions/bank.h"
 #include "ui/arabic_numerals.h"
@@ -18,9 +18,9 @@
 #include "ui/components/lobby_widgets.h"
 #include "ui/kit/game_button.h"
 #include "ui/kit/kit_widgets.h"
-#include "ui/show/round_transitions.h"
 #include "ui/show/final_result.h"
 #include "ui/show/round_multiplier.h"
+#include "ui/show/round_transitions.h"
 #include "ui/theme.h"
 
 namespace zilofa {
@@ -33,8 +33,14 @@ namespace {
 constexpr const char* demoCategories[] = {"know", "islam", "animal", "nature"};
 constexpr int demoRounds = 3;
 
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString q(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+QString q(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
 
 void playCue(GameFeedbackScope* scope, Cue cue)
 {
@@ -76,17 +82,22 @@ void DemoGame::boot()
     auto advertiser = std::make_unique<SilentAdvertiser>();
     const auto newGame = [this] {
         std::map<TeamId, TeamState> teams{
-            {TeamId::team1, TeamState{.id = TeamId::team1, .name = demoTeam1, .score = 0, .connected = false}},
-            {TeamId::team2, TeamState{.id = TeamId::team2, .name = demoTeam2, .score = 0, .connected = false}},
+            {TeamId::team1,
+             TeamState{.id = TeamId::team1, .name = demoTeam1, .score = 0, .connected = false}},
+            {TeamId::team2,
+             TeamState{.id = TeamId::team2, .name = demoTeam2, .score = 0, .connected = false}},
         };
-        const GameRules rules{.multipliers = {1, 2, 3}, .strikesToSteal = 3, .answerLimitSeconds = 10,
+        const GameRules rules{.multipliers = {1, 2, 3},
+                              .strikesToSteal = 3,
+                              .answerLimitSeconds = 10,
                               .choiceLimitSeconds = 12};
         GameState game(m_bank.randomGame(demoRounds, m_pool), std::move(teams), rules);
         game.phase = RoundPhase::faceOff;
         game.buzzState = BuzzState::open;
         return game;
     };
-    const auto replacementFor = [this](const std::set<std::string>& exclude, const std::optional<std::string>&) {
+    const auto replacementFor = [this](const std::set<std::string>& exclude,
+                                       const std::optional<std::string>&) {
         return m_bank.replacementFor(m_pool, exclude);
     };
     HostOptions options;
@@ -211,7 +222,10 @@ void DemoGame::setFinished()
     changed();
 }
 
-void DemoGame::changed() { notifyListeners(); }
+void DemoGame::changed()
+{
+    notifyListeners();
+}
 
 // ---- the panel ----
 
@@ -234,7 +248,7 @@ QString demoPhaseLabel(const GameState* state, bool finished)
     case RoundPhase::gameOver: phase = q(kPhaseGameOver); break;
     }
     return q(kPhaseRound) + QLatin1Char(' ') + q(ar(state->currentQuestionIndex + 1)) + q(kPhaseTimes)
-        + q(ar(state->multiplier())) + q(kPhaseDash) + phase;
+           + q(ar(state->multiplier())) + q(kPhaseDash) + phase;
 }
 
 DemoPanel demoPanel(DemoGame& game, std::function<void(int)> previewDoubler)
@@ -246,8 +260,8 @@ DemoPanel demoPanel(DemoGame& game, std::function<void(int)> previewDoubler)
     if (!host) return panel;
 
     // The views: the host's, then every bot's phone.
-    panel.chips.push_back({QStringLiteral("chip-host"), q(kHostViewChip), [&game] { game.setViewed(std::nullopt); },
-                           !game.viewed().has_value()});
+    panel.chips.push_back({QStringLiteral("chip-host"), q(kHostViewChip),
+                           [&game] { game.setViewed(std::nullopt); }, !game.viewed().has_value()});
     for (const DemoBot& bot : game.bots()) {
         const auto id = game.idOf(bot);
         const Player* player = id ? state->player(*id) : nullptr;
@@ -264,15 +278,17 @@ DemoPanel demoPanel(DemoGame& game, std::function<void(int)> previewDoubler)
     if (!state->matchStarted) {
         add(QStringLiteral("add-bot"), q(kAddBot), [&game] { game.addBot(); });
         for (const Player& p : state->players)
-            add(QStringLiteral("switch-") + q(p.id), q(kSwitchPrefix) + q(p.name), [&game, id = p.id, team = p.teamId] {
-                game.switchTeam(id, otherTeam(team), DemoSound::withSound);
-            });
+            add(QStringLiteral("switch-") + q(p.id), q(kSwitchPrefix) + q(p.name),
+                [&game, id = p.id, team = p.teamId] {
+                    game.switchTeam(id, otherTeam(team), DemoSound::withSound);
+                });
         if (!state->players.empty()) {
             const Player& last = state->players.back();
             add(QStringLiteral("kick-last"), q(kKickPrefix) + q(kKick) + QLatin1Char(' ') + q(last.name),
                 [&game, id = last.id] { game.kick(id); });
         }
-        if (host->canStart() && !game.pool().empty()) add(QStringLiteral("start"), q(kStartGame), [host] { host->startGame(); });
+        if (host->canStart() && !game.pool().empty())
+            add(QStringLiteral("start"), q(kStartGame), [host] { host->startGame(); });
         return panel;
     }
 
@@ -283,14 +299,17 @@ DemoPanel demoPanel(DemoGame& game, std::function<void(int)> previewDoubler)
         if (faceOff && !state->buzzedPlayerId) {
             for (const std::string& id : state->armedPlayerIds())
                 if (const Player* p = state->player(id))
-                    add(QStringLiteral("buzz-") + q(id), q(kBuzzPrefix) + q(p->name), [&game, id] { game.buzz(id); });
+                    add(QStringLiteral("buzz-") + q(id), q(kBuzzPrefix) + q(p->name),
+                        [&game, id] { game.buzz(id); });
         }
         if (state->phase == RoundPhase::playOrPass) {
             for (const std::string& id : state->armedPlayerIds())
                 if (const Player* p = state->player(id)) {
                     const QString name = q(p->name) + q(kNameSeparator);
-                    add(QStringLiteral("play-") + q(id), name + q(kPlay), [&game, id] { game.choose(id, true); });
-                    add(QStringLiteral("pass-") + q(id), name + q(kPass), [&game, id] { game.choose(id, false); });
+                    add(QStringLiteral("play-") + q(id), name + q(kPlay),
+                        [&game, id] { game.choose(id, true); });
+                    add(QStringLiteral("pass-") + q(id), name + q(kPass),
+                        [&game, id] { game.choose(id, false); });
                 }
         }
         const std::vector<int> hidden = state->hiddenAnswers();
@@ -303,7 +322,8 @@ DemoPanel demoPanel(DemoGame& game, std::function<void(int)> previewDoubler)
             if (hidden.size() > 3)
                 add(QStringLiteral("correct-last"), prefix + q(kCorrectLast),
                     [host, i = hidden.back(), answerTurn] { host->judgeCorrect(i, answerTurn); });
-            add(QStringLiteral("wrong"), prefix + q(kWrong), [host, answerTurn] { host->judgeWrong(answerTurn); });
+            add(QStringLiteral("wrong"), prefix + q(kWrong),
+                [host, answerTurn] { host->judgeWrong(answerTurn); });
         }
         if (state->phase == RoundPhase::roundEnd) {
             add(QStringLiteral("reveal-all"), q(kRevealAllNext), [host] {
@@ -314,8 +334,8 @@ DemoPanel demoPanel(DemoGame& game, std::function<void(int)> previewDoubler)
         }
     }
     for (int multiplier = 1; multiplier <= 3; ++multiplier)
-        add(QStringLiteral("preview-") + QString::number(multiplier), q(kPreviewMultiplier) + q(ar(multiplier)),
-            [previewDoubler, multiplier] {
+        add(QStringLiteral("preview-") + QString::number(multiplier),
+            q(kPreviewMultiplier) + q(ar(multiplier)), [previewDoubler, multiplier] {
                 if (previewDoubler) previewDoubler(multiplier);
             });
     add(QStringLiteral("end-game"), q(kEndGame), [host] { host->endGame(); });
@@ -425,7 +445,9 @@ void DemoGameScreen::rebuild()
 {
     if (HostController* host = m_game.controller()) {
         const GameState& shown = host->shownState();
-        if (!m_cues) m_cues = std::make_unique<GameCues>(m_feedback, GameCuesOptions{.buzzCues = true, .lobbyOnly = false});
+        if (!m_cues)
+            m_cues =
+                std::make_unique<GameCues>(m_feedback, GameCuesOptions{.buzzCues = true, .lobbyOnly = false});
         if (!m_lastShown || *m_lastShown != shown) m_cues->onState(shown);
         m_lastShown = shown;
         // The host's board reports the end once the last change is on screen.
@@ -480,8 +502,7 @@ void DemoGameScreen::rebuildStage()
     switch (kind) {
     case StageKind::booting: break;
     case StageKind::lobby: m_stage = lobbyPage(); break;
-    case StageKind::hostBoard:
-    {
+    case StageKind::hostBoard: {
         // The board under the show's scenes: the round's opening, and its result with the button
         // that moves on.
         m_board = new SampleBoardPage(host->shownState(), RowViewer::host, std::nullopt, m_feedback);
@@ -493,8 +514,8 @@ void DemoGameScreen::rebuildStage()
         break;
     }
     case StageKind::playerBoard:
-        m_stage = new SampleBoardPage(host->shownState().maskedForPlayers(), RowViewer::player, m_game.viewed(),
-                                      m_feedback);
+        m_stage = new SampleBoardPage(host->shownState().maskedForPlayers(), RowViewer::player,
+                                      m_game.viewed(), m_feedback);
         wirePlayerBoard();
         break;
     case StageKind::playerLobby: m_stage = playerLobbyPage(*m_game.viewed()); break;
@@ -560,7 +581,9 @@ QWidget* DemoGameScreen::playerLobbyPage(const std::string& playerId)
         panel.ownId = playerId;
         panel.mine = me && me->teamId == team;
         if (!panel.mine)
-            panel.onJoin = [this, playerId, team] { m_game.switchTeam(playerId, team, DemoSound::withSound); };
+            panel.onJoin = [this, playerId, team] {
+                m_game.switchTeam(playerId, team, DemoSound::withSound);
+            };
         options.panels.push_back(new TeamPanel(panel));
     }
     options.footer = new LobbyFooter({}, QColor(kit::yellow), new LobbyWaiting);

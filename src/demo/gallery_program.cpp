@@ -49,7 +49,8 @@ int renderSheet(const QString& file, int columns, QSize thumb, std::vector<int> 
         count = static_cast<int>(only.size());
         const int rows = (count + columns - 1) / columns;
         const int caption = 28;
-        sheet = QImage(columns * thumb.width(), rows * (thumb.height() + caption), QImage::Format_ARGB32_Premultiplied);
+        sheet = QImage(columns * thumb.width(), rows * (thumb.height() + caption),
+                       QImage::Format_ARGB32_Premultiplied);
         sheet.fill(QColor(0xFF, 0xFF, 0xFF));
         gallery.setLayoutDirection(Qt::RightToLeft);
         gallery.resize(page);
@@ -67,8 +68,8 @@ int renderSheet(const QString& file, int columns, QSize thumb, std::vector<int> 
             QImage shot(page, QImage::Format_ARGB32_Premultiplied);
             shot.fill(QColor(kit::night));
             gallery.render(&shot);
-            const QRect cell((i % columns) * thumb.width(), (i / columns) * (thumb.height() + caption), thumb.width(),
-                             thumb.height());
+            const QRect cell((i % columns) * thumb.width(), (i / columns) * (thumb.height() + caption),
+                             thumb.width(), thumb.height());
             painter.drawImage(cell, shot.scaled(thumb, Qt::KeepAspectRatio, Qt::SmoothTransformation));
             painter.setPen(Qt::black);
             painter.setFont(kitFont(FontRole::body, 11, 700));
@@ -91,17 +92,21 @@ int renderSheet(const QString& file, int columns, QSize thumb, std::vector<int> 
 int runGalleryProgram(QApplication& app, const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Pages through every screen and scene with sample data."));
+    parser.setApplicationDescription(
+        QStringLiteral("Pages through every screen and scene with sample data."));
     parser.addHelpOption();
-    const QCommandLineOption pageOption(QStringLiteral("page"), QStringLiteral("Opens on page N."), QStringLiteral("N"));
+    const QCommandLineOption pageOption(QStringLiteral("page"), QStringLiteral("Opens on page N."),
+                                        QStringLiteral("N"));
     const QCommandLineOption sheetOption(QStringLiteral("sheet"), QStringLiteral("Renders a contact sheet."),
                                          QStringLiteral("FILE"));
-    const QCommandLineOption columnsOption(QStringLiteral("columns"), QStringLiteral("Pages a row on the sheet."),
-                                           QStringLiteral("C"), QStringLiteral("10"));
-    const QCommandLineOption thumbOption(QStringLiteral("thumb"), QStringLiteral("Size of a page on the sheet."),
+    const QCommandLineOption columnsOption(QStringLiteral("columns"),
+                                           QStringLiteral("Pages a row on the sheet."), QStringLiteral("C"),
+                                           QStringLiteral("10"));
+    const QCommandLineOption thumbOption(QStringLiteral("thumb"),
+                                         QStringLiteral("Size of a page on the sheet."),
                                          QStringLiteral("WxH"), QStringLiteral("195x422"));
-    const QCommandLineOption pagesOption(QStringLiteral("pages"), QStringLiteral("Only these pages on the sheet."),
-                                         QStringLiteral("N,M,..."));
+    const QCommandLineOption pagesOption(
+        QStringLiteral("pages"), QStringLiteral("Only these pages on the sheet."), QStringLiteral("N,M,..."));
     parser.addOptions({pageOption, sheetOption, columnsOption, thumbOption, pagesOption});
     parser.process(arguments);
 
@@ -112,7 +117,8 @@ int runGalleryProgram(QApplication& app, const QStringList& arguments)
         return renderSheet(parser.value(sheetOption), std::max(1, parser.value(columnsOption).toInt()),
                            parseSize(parser.value(thumbOption), QSize(195, 422)), [&] {
                                std::vector<int> pages;
-                               for (const QString& n : parser.value(pagesOption).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                               for (const QString& n :
+                                    parser.value(pagesOption).split(QLatin1Char(','), Qt::SkipEmptyParts))
                                    pages.push_back(n.toInt() - 1);
                                return pages;
                            }());

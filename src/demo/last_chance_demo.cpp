@@ -21,7 +21,8 @@ GameState LastChanceDemo::startState()
     return state;
 }
 
-LastChanceDemo::LastChanceDemo(bool hostView, Scheduler& scheduler, GameFeedbackScope* feedback, QWidget* parent)
+LastChanceDemo::LastChanceDemo(bool hostView, Scheduler& scheduler, GameFeedbackScope* feedback,
+                               QWidget* parent)
     : QWidget(parent)
     , m_hostView(hostView)
     , m_scheduler(scheduler)
@@ -29,7 +30,8 @@ LastChanceDemo::LastChanceDemo(bool hostView, Scheduler& scheduler, GameFeedback
 {
     setObjectName(QStringLiteral("last-chance-demo"));
     const GameState& s = state();
-    m_page = new SampleBoardPage(hostView ? s : s.maskedForPlayers(), hostView ? RowViewer::host : RowViewer::player,
+    m_page = new SampleBoardPage(hostView ? s : s.maskedForPlayers(),
+                                 hostView ? RowViewer::host : RowViewer::player,
                                  hostView ? std::nullopt : std::optional<std::string>("b1"), feedback, this);
     reset();
 }

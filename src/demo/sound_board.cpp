@@ -20,15 +20,25 @@ const std::vector<SoundBoardGroup>& soundBoardGroups()
 {
     static const std::vector<SoundBoardGroup> groups{
         {kGroupBoard,
-         {{Cue::buzz, kCueBuzz}, {Cue::reveal, kCueReveal}, {Cue::wrong, kCueWrong}, {Cue::clock, kCueClock},
+         {{Cue::buzz, kCueBuzz},
+          {Cue::reveal, kCueReveal},
+          {Cue::wrong, kCueWrong},
+          {Cue::clock, kCueClock},
           {Cue::lastChance, kCueLastChance}}},
-        {kGroupCrowd, {{Cue::crowdCheer, kCueCrowdCheer}, {Cue::crowdWow, kCueCrowdWow}, {Cue::crowdAww, kCueCrowdAww}}},
+        {kGroupCrowd,
+         {{Cue::crowdCheer, kCueCrowdCheer}, {Cue::crowdWow, kCueCrowdWow}, {Cue::crowdAww, kCueCrowdAww}}},
         {kGroupReel,
-         {{Cue::reelSpin, kCueReelSpin}, {Cue::doubler1, kCueDoubler1}, {Cue::doubler2, kCueDoubler2},
+         {{Cue::reelSpin, kCueReelSpin},
+          {Cue::doubler1, kCueDoubler1},
+          {Cue::doubler2, kCueDoubler2},
           {Cue::doubler3, kCueDoubler3}}},
         {kGroupScenes,
-         {{Cue::whoosh, kCueWhoosh}, {Cue::characterPop, kCueCharacterPop}, {Cue::middleBlock, kCueMiddleBlock},
-          {Cue::pointsUp, kCuePointsUp}, {Cue::stars, kCueStars}, {Cue::finalScore, kCueFinalScore}}},
+         {{Cue::whoosh, kCueWhoosh},
+          {Cue::characterPop, kCueCharacterPop},
+          {Cue::middleBlock, kCueMiddleBlock},
+          {Cue::pointsUp, kCuePointsUp},
+          {Cue::stars, kCueStars},
+          {Cue::finalScore, kCueFinalScore}}},
         {kGroupLobby, {{Cue::join, kCueJoin}, {Cue::teamSwitch, kCueTeamSwitch}, {Cue::kicked, kCueKicked}}},
     };
     return groups;
@@ -47,8 +57,14 @@ const std::vector<SoundBoardCombo>& soundBoardCombos()
 
 namespace {
 
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString q(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+QString q(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 // A tile: the cue's label over its name, lit while it is the last one played.
 class SoundTile : public KitPressable {
@@ -76,7 +92,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = kitBlockBox(rect(), 3, isPressed());
-        kitBlock(p, box, QColor(m_lit ? kit::yellow : kit::surface), 14, {.border = 3, .shadow = isPressed() ? 1.0 : 3.0});
+        kitBlock(p, box, QColor(m_lit ? kit::yellow : kit::surface), 14,
+                 {.border = 3, .shadow = isPressed() ? 1.0 : 3.0});
         const QColor ink = m_lit ? QColor(kit::ink) : QColor(kit::cream);
         p.setPen(ink);
         p.setFont(KitText::label.withSize(15).font());
@@ -85,8 +102,9 @@ protected:
                    Qt::AlignCenter | Qt::TextWordWrap, m_label);
         p.setPen(m_lit ? QColor(kit::muted4) : QColor(kit::muted2));
         p.setFont(KitText::caption.withSize(12).font());
-        p.drawText(QRectF(inner.left(), inner.top() + inner.height() * 0.58, inner.width(), inner.height() * 0.42),
-                   Qt::AlignCenter, m_name);
+        p.drawText(
+            QRectF(inner.left(), inner.top() + inner.height() * 0.58, inner.width(), inner.height() * 0.42),
+            Qt::AlignCenter, m_name);
     }
 
 private:
@@ -130,7 +148,8 @@ SoundBoardScreen::SoundBoardScreen(GameFeedbackScope* feedback, QWidget* parent)
     auto* title = new KitOneLine(q(kSoundBoardTitle), KitText::title);
     title->setColour(QColor(kit::yellow));
     column->addWidget(title);
-    auto* count = new KitOneLine(q(ar(static_cast<std::int64_t>(cueCount))) + q(kSoundCountTail), KitText::body);
+    auto* count =
+        new KitOneLine(q(ar(static_cast<std::int64_t>(cueCount))) + q(kSoundCountTail), KitText::body);
     count->setColour(QColor(kit::softText));
     column->addWidget(count);
     m_header = new KitOneLine(QString(), KitText::label);
@@ -151,7 +170,8 @@ SoundBoardScreen::SoundBoardScreen(GameFeedbackScope* feedback, QWidget* parent)
         QGridLayout* g = grid(group.title);
         int i = 0;
         for (const SoundBoardCue& entry : group.cues) {
-            auto* tile = new SoundTile(q(entry.label), q(cueName(entry.cue)), [this, cue = entry.cue] { playCue(cue); });
+            auto* tile = new SoundTile(q(entry.label), q(cueName(entry.cue)),
+                                       [this, cue = entry.cue] { playCue(cue); });
             tile->setObjectName(QStringLiteral("cue-") + q(cueName(entry.cue)));
             g->addWidget(tile, i / 2, i % 2);
             m_tiles.emplace_back(entry.cue, tile);
@@ -203,7 +223,8 @@ void SoundBoardScreen::playCombo(const SoundBoardCombo& combo)
 void SoundBoardScreen::refresh()
 {
     for (auto& [cue, tile] : m_tiles) static_cast<SoundTile*>(tile)->setLit(m_last == cue);
-    m_header->setText(m_last ? q(labelOf(*m_last)) + QStringLiteral(" · ") + q(kSoundPrefix) + q(cueName(*m_last))
+    m_header->setText(m_last ? q(labelOf(*m_last)) + QStringLiteral(" · ") + q(kSoundPrefix)
+                                   + q(cueName(*m_last))
                              : QString());
 }
 

@@ -2,19 +2,20 @@
 #include <QFileInfo>
 #include <QTest>
 #include <set>
-#include <unistd.h>
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/asset_source.h"
 #include "demo/demo_data.h"
 #include "demo/demo_game.h"
 #include "demo/demo_texts.h"
 #include "questions/bank.h"
-#include "ui/kit/game_button.h"
-#include "ui/kit/kit_widgets.h"
 #include "ui/components/board_widgets.h"
 #include "ui/components/component_samples.h"
 #include "ui/components/lobby_widgets.h"
+#include "ui/kit/game_button.h"
+#include "ui/kit/kit_widgets.h"
 #include "ui/show/final_result.h"
 #include "ui_test_support.h"
 
@@ -182,9 +183,10 @@ TEST_F(DemoGameTest, KickingTheLastPlayerRemovesItsBotViewAndChip)
     ASSERT_TRUE(hasKey(panel.chips, QStringLiteral("chip-bot-3")));
     EXPECT_EQ(panel.actions[0].key, QStringLiteral("add-bot"));
 
-    panel.actions[std::distance(panel.actions.begin(),
-                                std::find_if(panel.actions.begin(), panel.actions.end(),
-                                             [](const DemoAction& a) { return a.key == "kick-last"; }))]
+    panel
+        .actions[std::distance(panel.actions.begin(),
+                               std::find_if(panel.actions.begin(), panel.actions.end(),
+                                            [](const DemoAction& a) { return a.key == "kick-last"; }))]
         .run();
     EXPECT_EQ(game.controller()->state().player("bot-3"), nullptr);
     EXPECT_EQ(game.botOf("bot-3"), nullptr);
@@ -229,8 +231,9 @@ TEST_F(DemoGameTest, PhaseLabelNamesWhereTheGameIs)
         o.strikes = strikes;
         return demoState(o);
     };
-    const QString round = QString::fromUtf8(kPhaseRound) + QStringLiteral(" ١") + QString::fromUtf8(kPhaseTimes)
-        + QStringLiteral("١") + QString::fromUtf8(kPhaseDash);
+    const QString round = QString::fromUtf8(kPhaseRound) + QStringLiteral(" ١")
+                          + QString::fromUtf8(kPhaseTimes) + QStringLiteral("١")
+                          + QString::fromUtf8(kPhaseDash);
     struct Case {
         const char* name;
         GameState state;
@@ -248,7 +251,8 @@ TEST_F(DemoGameTest, PhaseLabelNamesWhereTheGameIs)
         {"game over", demoFinalState(), false, QString::fromUtf8(kPhaseFinished)},
         {"last chance", lastChance, false, QString::fromUtf8(kPhaseLastChance)},
         {"face-off", stateIn(RoundPhase::faceOff), false, round + QString::fromUtf8(kPhaseFaceOff)},
-        {"second face-off", stateIn(RoundPhase::faceOffSecond), false, round + QString::fromUtf8(kPhaseFaceOff)},
+        {"second face-off", stateIn(RoundPhase::faceOffSecond), false,
+         round + QString::fromUtf8(kPhaseFaceOff)},
         {"play or pass", stateIn(RoundPhase::playOrPass), false, round + QString::fromUtf8(kPhasePlayOrPass)},
         {"play, no strike", stateIn(RoundPhase::play, 0), false,
          round + QString::fromUtf8(kPhasePlay) + QString::fromUtf8(kPhaseDot)},
@@ -263,8 +267,9 @@ TEST_F(DemoGameTest, PhaseLabelNamesWhereTheGameIs)
 
     GameState third = stateIn(RoundPhase::steal);
     third.currentQuestionIndex = 3;
-    EXPECT_TRUE(demoPhaseLabel(&third, false).startsWith(QString::fromUtf8(kPhaseRound) + QStringLiteral(" ٤")
-                                                         + QString::fromUtf8(kPhaseTimes) + QStringLiteral("٣")));
+    EXPECT_TRUE(demoPhaseLabel(&third, false)
+                    .startsWith(QString::fromUtf8(kPhaseRound) + QStringLiteral(" ٤")
+                                + QString::fromUtf8(kPhaseTimes) + QStringLiteral("٣")));
 }
 
 // The screen shown in a window, played by tapping its panel as a person would.
@@ -437,4 +442,4 @@ TEST_F(DemoScreenTest, ChipsSwitchToABotsPhoneAndThePreviewShowsForItsLength)
     EXPECT_FALSE(has(QStringLiteral("restart")));
     EXPECT_EQ(button(QStringLiteral("demo-toggle"))->label(), QString::fromUtf8(kPanelClosed));
 }
-}
+} // namespace

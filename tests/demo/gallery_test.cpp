@@ -1,7 +1,8 @@
 #include <QImage>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "demo/demo_gallery.h"
 #include "demo/demo_texts.h"
@@ -25,9 +26,11 @@ public:
     WarningTrap()
     {
         s_messages = &m_messages;
-        m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type != QtDebugMsg && type != QtInfoMsg && s_messages) s_messages->push_back(text.toStdString());
-        });
+        m_previous =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type != QtDebugMsg && type != QtInfoMsg && s_messages)
+                    s_messages->push_back(text.toStdString());
+            });
     }
     ~WarningTrap()
     {
@@ -104,7 +107,8 @@ TEST_F(GalleryTest, NamedPagesComeFirstInOrderThenEveryOtherShot)
         EXPECT_GT(number, lastPage);
         lastPage = number;
         // Each page carries its own name from the table of pages.
-        EXPECT_EQ(everyShot().find(name)->description, QString::fromUtf8(kPageNames[static_cast<std::size_t>(number - 1)]));
+        EXPECT_EQ(everyShot().find(name)->description,
+                  QString::fromUtf8(kPageNames[static_cast<std::size_t>(number - 1)]));
     }
 }
 
@@ -212,8 +216,9 @@ TEST_F(SoundBoardTest, CombosPlayTheirCuesTogether)
     EXPECT_EQ(bigRight->label(), QString::fromUtf8(kComboBigRight));
     QTest::mouseClick(bigRight, Qt::LeftButton, {}, bigRight->rect().center());
     advance(50);
-    EXPECT_EQ(audio.started(), (std::vector<std::string>{"sounds/sfx_reveal.mp3", cueSoundPaths(Cue::crowdCheer).front(),
-                                                          cueSoundPaths(Cue::crowdWow).front()}));
+    EXPECT_EQ(audio.started(),
+              (std::vector<std::string>{"sounds/sfx_reveal.mp3", cueSoundPaths(Cue::crowdCheer).front(),
+                                        cueSoundPaths(Cue::crowdWow).front()}));
 }
 
 } // namespace

@@ -139,6 +139,21 @@ GameState demoFinalState()
     return s;
 }
 
+GameSettings demoSettings()
+{
+    GameSettings settings;
+    settings.rounds = 6;
+    settings.multipliers = {1, 1, 2, 2, 2, 3};
+    settings.answerSeconds = 10;
+    settings.choiceSeconds = 12;
+    settings.teamNames = GameSettings::defaultTeamNames();
+    settings.minAnswers = 4;
+    settings.maxAnswers = 8;
+    settings.disabledSources.clear();
+    settings.roomName = kRoomFamily;
+    return settings;
+}
+
 const std::vector<Room>& demoRooms()
 {
     static const std::vector<Room> rooms{

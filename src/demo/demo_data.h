@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/models.h"
+#include "game/settings.h"
 #include "network/room.h"
 
 namespace zilofa {
@@ -29,6 +30,11 @@ struct DemoStateOptions {
 GameState demoState(const DemoStateOptions& options = {});
 // The same game over, with six answers revealed and team1's last award of 40.
 GameState demoFinalState();
+
+// The host's settings the gallery shows: six rounds with the multipliers 1, 1, 2, 2, 2, 3, 10 s to
+// answer, 12 s to choose, the default team names, four to eight answers, every source on, and a
+// room name of the sample's own.
+GameSettings demoSettings();
 
 // Rooms as the search finds them on one home network: three open ones of different sizes and one
 // whose game has started.

@@ -97,6 +97,15 @@ TEST(DemoData, SampleStatesFollowTheirOptions)
     EXPECT_EQ(final.lastAward, (Award{TeamId::team1, 40, false}));
 }
 
+TEST(DemoData, SampleSettingsAreAlreadyWithinTheLimits)
+{
+    const GameSettings settings = demoSettings();
+    EXPECT_EQ(settings.clamped(), settings);
+    EXPECT_EQ(settings.multipliersForRounds(), (std::vector<int>{1, 1, 2, 2, 2, 3}));
+    EXPECT_EQ(settings.teamName(TeamId::team1), GameSettings::defaultTeamName(TeamId::team1));
+    EXPECT_NE(settings.roomName, GameSettings::defaultRoomName());
+}
+
 TEST(DemoData, SampleRoomsShareOneHomeNetwork)
 {
     const auto& rooms = demoRooms();

@@ -168,8 +168,9 @@ void HostBoardView::setState(const GameState& state)
     }
 
     const bool choosing = state.phase == RoundPhase::playOrPass && m_scope.host.mode() == SessionMode::bigScreen;
-    const Player* turnPlayer = whoseTurn(state);
-    const bool changing = !choosing && !turnPlayer && state.canChangeQuestion();
+    // While the winners choose, the card says so rather than naming whoever answered last.
+    const Player* turnPlayer = state.phase == RoundPhase::playOrPass ? nullptr : whoseTurn(state);
+    const bool changing = !choosing && !turnPlayer && state.phase != RoundPhase::playOrPass && state.canChangeQuestion();
     m_first->setVisible(!choosing);
     m_play->setVisible(choosing);
     m_pass->setVisible(choosing);

@@ -9,6 +9,7 @@
 #include "ui/kit/game_button.h"
 #include "ui/kit/game_header.h"
 #include "ui/kit/game_toast.h"
+#include "ui/kit/kit_widgets.h"
 #include "ui/phone/host_board_screen.h"
 #include "ui/phone/host_settings_screen.h"
 #include "ui/phone/phone_texts.h"
@@ -157,7 +158,9 @@ TEST_F(PhoneFlowTest, HostsAWholeGameFromHomeToResultAndBack)
     settleBoard();
     // In phones mode the players choose: the board shows the turn card, not play and pass.
     EXPECT_EQ(find(QStringLiteral("board-play")), nullptr);
-    ASSERT_NE(find<TurnCard>(QStringLiteral("board-turn")), nullptr);
+    auto* turnCard = find<TurnCard>(QStringLiteral("board-turn"));
+    ASSERT_NE(turnCard, nullptr);
+    EXPECT_EQ(turnCard->line()->text(), QString::fromUtf8(kPlayOrPass));
     m_bots[0]->choose(true);
     ASSERT_TRUE(runUntil([this] { return host().state().phase == RoundPhase::play; }));
     settleBoard();

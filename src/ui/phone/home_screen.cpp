@@ -17,6 +17,7 @@
 #include "ui/motion/easing.h"
 #include "ui/phone/phone_texts.h"
 #include "ui/responsive.h"
+#include "ui/show/css_motion.h"
 #include "ui/theme.h"
 
 namespace zilofa {
@@ -86,7 +87,10 @@ protected:
         const double w = width();
         const double since = tapTime ? t - *tapTime : -1;
         const double fade = tapTime ? 1 - smooth(since / 0.5) : 1;
-        painter.fillRect(rect(), QColor(kit::night));
+        // The wall's ground fades with the rows, so the home coming in underneath shows through.
+        QColor ground(kit::night);
+        ground.setAlphaF(fade);
+        painter.fillRect(rect(), ground);
         const double tileW = splashTileWidth(w);
         const double tileH = tileW * 25 / 21;
         const double gap = 0.034 * w;
@@ -125,7 +129,7 @@ protected:
                 painter.restore();
             }
         }
-        painter.fillRect(rect(), QColor(23, 10, 49, 90));
+        painter.fillRect(rect(), QColor(23, 10, 49, static_cast<int>(90 * fade)));
         if (tapTime && since < kRippleSeconds) {
             const double x = since / kRippleSeconds;
             painter.setPen(QPen(QColor(255, 246, 229, static_cast<int>(255 * (1 - x))), 6));
@@ -226,8 +230,34 @@ HomeScreen::HomeScreen(HomeScreenOptions options, QWidget* parent)
 
 HomeScreen::~HomeScreen() = default;
 
+CssTf homeLogoEntry(double t)
+{
+    const double x = std::clamp((t - kLogoEntryStart) / kLogoEntrySeconds, 0.0, 1.0);
+    // A pop with a small overshoot.
+    const double back = 1 + 2.2 * std::pow(x - 1, 3) + 1.2 * std::pow(x - 1, 2);
+    CssTf look;
+    look.scaleX = look.scaleY = 0.3 + 0.7 * back;
+    look.opacity = std::min(1.0, x * 3);
+    return look;
+}
+
+CssTf homeCardEntry(int index, double t)
+{
+    const double x = std::clamp((t - kCardEntryStarts[index]) / kCardEntrySeconds, 0.0, 1.0);
+    const double eased = 1 - std::pow(1 - x, 3);
+    CssTf look;
+    look.y = 60 * (1 - eased);
+    look.opacity = std::min(1.0, x * 2);
+    return look;
+}
+
 void HomeScreen::tick(double elapsed)
 {
+    if (m_tapTime) {
+        const double t = elapsed - *m_tapTime;
+        homeLogoEntry(t).apply(m_logo);
+        for (std::size_t i = 0; i < m_cards.size(); ++i) homeCardEntry(static_cast<int>(i), t).apply(m_cards[i]);
+    }
     if (m_splash) {
         m_splash->t = elapsed;
         m_splash->update();
@@ -245,6 +275,8 @@ void HomeScreen::tapSplash(const QPointF& at)
 {
     if (m_tapTime || !m_splash) return;
     m_tapTime = m_ticker.elapsed();
+    homeLogoEntry(0).apply(m_logo);
+    for (std::size_t i = 0; i < m_cards.size(); ++i) homeCardEntry(static_cast<int>(i), 0).apply(m_cards[i]);
     m_tapAt = at;
     m_splash->tapTime = m_tapTime;
     m_splash->tapAt = at;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "ui/motion/frame_ticker.h"
+#include "ui/show/css_motion.h"
 
 namespace zilofa {
 
@@ -32,6 +33,15 @@ SplashTile splashTile(int row, int column);
 double splashTileWidth(double screenWidth);
 // Seconds for a row to move four tile pitches.
 double splashRowPeriod(int row);
+
+// The home's entrance, measured from the splash tap: the logo pops in from 0.28 s (0.6 s), the cards
+// rise in at 0.42 s, 0.5 s and 0.58 s (0.55 s each). Without a splash the home shows settled.
+inline constexpr double kLogoEntryStart = 0.28;
+inline constexpr double kLogoEntrySeconds = 0.6;
+inline constexpr double kCardEntryStarts[] = {0.42, 0.5, 0.58};
+inline constexpr double kCardEntrySeconds = 0.55;
+CssTf homeLogoEntry(double t);
+CssTf homeCardEntry(int index, double t);
 
 // The home screen: the splash wall over it at first (once per home route), then the logo and the three
 // cards: host a game, join as a player, settings.

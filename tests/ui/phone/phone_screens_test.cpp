@@ -50,6 +50,22 @@ TEST(LobbyFooterMessageTest, FirstMatchingRuleWins)
     }
 }
 
+TEST(HomeEntryTest, CardsRiseInTurnAndSettleExactly)
+{
+    for (int card = 0; card < 3; ++card) {
+        const double start = kCardEntryStarts[card];
+        EXPECT_EQ(homeCardEntry(card, start).opacity, 0) << card;
+        EXPECT_GT(homeCardEntry(card, start).y, 0) << card;
+        EXPECT_TRUE(homeCardEntry(card, start + kCardEntrySeconds).isIdentity()) << card;
+        EXPECT_TRUE(homeCardEntry(card, 5).isIdentity()) << card;
+    }
+    // In turn: at 0.5 s the first card is on its way, the third has not begun.
+    EXPECT_GT(homeCardEntry(0, 0.5).opacity, 0);
+    EXPECT_EQ(homeCardEntry(2, 0.5).opacity, 0);
+    EXPECT_EQ(homeLogoEntry(0).opacity, 0);
+    EXPECT_TRUE(homeLogoEntry(kLogoEntryStart + kLogoEntrySeconds).isIdentity());
+}
+
 class PhoneScreensTest : public PhoneTest {
 protected:
     void openSheet()

@@ -281,7 +281,12 @@ void PlayerJoinScreen::avatarChanged()
 
 void PlayerJoinScreen::buildOptions()
 {
-    for (QWidget* tile : m_tileWidgets) tile->deleteLater();
+    for (QWidget* tile : m_tileWidgets) {
+        // A tile may be the one being tapped: it goes after the tap, nameless and hidden meanwhile.
+        tile->setObjectName({});
+        tile->hide();
+        tile->deleteLater();
+    }
     m_tileWidgets.clear();
     const int count = avatarOptionCount(m_tab);
     const int chosen = avatarOptionOf(m_avatar, m_tab);

@@ -324,7 +324,8 @@ void PlayerJoinScreen::placeOptions()
         }
     } else {
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // Scrolled by touch or wheel; a bar would only crowd the tiles.
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         const double width = area.width();
         const int columns = gridColumns(width);
         const double side = gridTileSide(width);

@@ -1,6 +1,8 @@
 #include "ui/player/player_rooms_screen.h"
 
 #include <QFileDialog>
+#include <QIcon>
+#include <QPixmap>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +52,35 @@ double popScale(double x)
     const double p = std::min(1.0, x / RoomListScreen::kPopSeconds);
     if (p < 0.6) return 0.4 + (1.15 - 0.4) * (p / 0.6);
     return 1.15 - 0.15 * ((p - 0.6) / 0.4);
+}
+
+// A round arrow for the rescan button.
+QIcon rescanIcon()
+{
+    QPixmap pixmap(64, 64);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(kit::ink), 8, Qt::SolidLine, Qt::RoundCap));
+    const QRectF ring(12, 12, 40, 40);
+    painter.drawArc(ring, 60 * 16, 280 * 16);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(kit::ink));
+    painter.drawPolygon(QPolygonF({QPointF(34, 2), QPointF(50, 12), QPointF(34, 24)}));
+    return QIcon(pixmap);
+}
+
+// A small person: head and shoulders.
+void paintPerson(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    const double s = std::min(box.width(), box.height());
+    const QPointF c = box.center();
+    painter.drawEllipse(QPointF(c.x(), c.y() - s * 0.2), s * 0.2, s * 0.2);
+    painter.drawChord(QRectF(c.x() - s * 0.36, c.y() + s * 0.04, s * 0.72, s * 0.8), 0, 180 * 16);
+    painter.restore();
 }
 
 // The radar painted while no room has been found.
@@ -201,12 +232,15 @@ protected:
         painter.setFont(nameFont);
         painter.drawText(QRectF(texts.left(), texts.top(), texts.width(), texts.height() * 0.58),
                          Qt::AlignRight | Qt::AlignVCenter, name);
+        // The player count after a person, and the started mark, on the second line.
         painter.setFont(kitFont(FontRole::body, 16, 800));
-        QString line = QStringLiteral("👤 ") + arDigits(QString::number(m_room.players));
+        const QRectF second(texts.left(), texts.top() + texts.height() * 0.55, texts.width(), texts.height() * 0.45);
+        const double icon = second.height();
+        paintPerson(painter, QRectF(second.right() - icon, second.top(), icon, icon), QColor(kit::ink));
+        QString line = arDigits(QString::number(m_room.players));
         if (m_room.started) line += QStringLiteral("  ·  ") + say(player_words::kGameStarted);
-        painter.drawText(QRectF(texts.left(), texts.top() + texts.height() * 0.55, texts.width(),
-                                texts.height() * 0.45),
-                         Qt::AlignRight | Qt::AlignVCenter, line);
+        painter.setPen(QColor(kit::ink));
+        painter.drawText(second.adjusted(0, 0, -icon - 4, 0), Qt::AlignRight | Qt::AlignVCenter, line);
     }
 
 private:
@@ -227,7 +261,7 @@ RoomListScreen::RoomListScreen(RoomListOptions options, QWidget* parent)
     auto* rescanButton = new GameButton(say(player_words::kRescan), [this] { rescan(); }, trailing);
     rescanButton->setObjectName(QStringLiteral("rooms-rescan"));
     rescanButton->setIconOnly(true);
-    rescanButton->setLabel(QStringLiteral("⟳"));
+    rescanButton->setLeadingIcon(rescanIcon());
     rescanButton->setAccessibleName(say(player_words::kRescan));
     rescanButton->setTone(GameButtonTone::secondary);
     rescanButton->setSize(GameButtonSize::small);

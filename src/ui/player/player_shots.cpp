@@ -237,21 +237,19 @@ void registerPlayerShots(ShotRegistry& registry)
 
     // Play or pass.
     registry.add(QStringLiteral("player-choose"),
-                 widgetShot(QStringLiteral("Play or pass, settled (t 2), 6 of 10 s left"), kPhone, [](double t) {
+                 widgetShot(QStringLiteral("Play or pass, settled at t 2: the bar ran from 6 s left"), kPhone, [](double) {
                      auto* chooser = new PlayOrPassScreen([](bool) {}, nullptr);
                      GameState state = game(RoundPhase::playOrPass);
                      state.choiceSecondsLeft = 6;
                      chooser->setState(state);
-                     chooser->seek(t);
                      return chooser;
                  }));
     registry.add(QStringLiteral("player-choose-entry"),
-                 widgetShot(QStringLiteral("Play or pass at its flash (t 0.6)"), kPhone, [](double) {
+                 widgetShot(QStringLiteral("Play or pass entering: render with --t 0.6 for the flash, 0.3 for the slide"), kPhone, [](double) {
                      auto* chooser = new PlayOrPassScreen([](bool) {}, nullptr);
                      GameState state = game(RoundPhase::playOrPass);
                      state.choiceSecondsLeft = 10;
                      chooser->setState(state);
-                     chooser->seek(0.6);
                      return chooser;
                  }));
 

@@ -22,6 +22,7 @@
 #include "ui/kit/game_toast.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/player/player_words.h"
+#include "ui/show/catch_up.h"
 #include "ui/show/final_result.h"
 #include "ui/show/round_transitions.h"
 #include "ui/theme.h"
@@ -952,12 +953,19 @@ PlayerBuzzerScreen::PlayerBuzzerScreen(PlayerController& controller, GameFeedbac
 {
     setLayoutDirection(Qt::RightToLeft);
     setFocusPolicy(Qt::StrongFocus);
-    m_screen = new PlayerScreen({.buzz = [this] { m_controller.onBuzzTapped(); },
-                                 .choose = [this](bool play) { m_controller.choose(play); },
-                                 .changeTeam = [this](TeamId team) { m_controller.changeTeam(team); },
-                                 .back = [this] { requestBack(); }},
-                                feedback);
-    m_toasts = new GameToastHost(m_screen, this);
+    m_view = PlayerView::of(m_controller);
+    // A phone that missed part of the game (asleep, or catching up after a reconnect) builds its view
+    // again from the state as it is, instead of replaying what it missed.
+    m_catchUp = new CatchUp(m_view.catchUps, [this](QWidget* holder) {
+        auto* screen = new PlayerScreen({.buzz = [this] { m_controller.onBuzzTapped(); },
+                                         .choose = [this](bool play) { m_controller.choose(play); },
+                                         .changeTeam = [this](TeamId team) { m_controller.changeTeam(team); },
+                                         .back = [this] { requestBack(); }},
+                                        m_feedback, holder);
+        screen->setView(m_view);
+        return screen;
+    });
+    m_toasts = new GameToastHost(m_catchUp, this);
     m_toasts->setOnDismiss([this] { m_controller.dismissError(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -967,6 +975,11 @@ PlayerBuzzerScreen::PlayerBuzzerScreen(PlayerController& controller, GameFeedbac
 }
 
 PlayerBuzzerScreen::~PlayerBuzzerScreen() = default;
+
+PlayerScreen* PlayerBuzzerScreen::screen() const
+{
+    return qobject_cast<PlayerScreen*>(m_catchUp->child());
+}
 
 GameDialog* PlayerBuzzerScreen::leaveDialog() const
 {
@@ -985,7 +998,9 @@ void PlayerBuzzerScreen::controllerChanged()
         });
         return;
     }
-    m_screen->setView(PlayerView::of(m_controller));
+    m_view = PlayerView::of(m_controller);
+    m_catchUp->setEpoch(m_view.catchUps);
+    if (PlayerScreen* shown = screen()) shown->setView(m_view);
     const auto& error = m_controller.error();
     m_toasts->setMessage(error ? QString::fromStdString(error->title) : QString(),
                          error ? QString::fromStdString(error->detail) : QString());

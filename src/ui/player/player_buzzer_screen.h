@@ -19,6 +19,7 @@
 namespace zilofa {
 
 class BoardButton;
+class CatchUp;
 class BoardSlots;
 class BoardTopBar;
 class GameDialog;
@@ -273,7 +274,9 @@ public:
 
     // Opens the leave dialog (the back gesture and the lobby's back control).
     void requestBack();
-    PlayerScreen* screen() const { return m_screen; }
+    // The game view now: it is built afresh whenever the phone catches up with a game it missed.
+    PlayerScreen* screen() const;
+    CatchUp* catchUp() const { return m_catchUp; }
     GameDialog* leaveDialog() const;
     GameToastHost* toastHost() const { return m_toasts; }
 
@@ -288,7 +291,8 @@ private:
     GameFeedbackScope* m_feedback;
     PlayerBuzzerOptions m_options;
     bool m_kickHandled = false;
-    PlayerScreen* m_screen = nullptr;
+    PlayerView m_view;
+    CatchUp* m_catchUp = nullptr;
     GameToastHost* m_toasts = nullptr;
     QPointer<GameDialog> m_dialog;
     Timer m_after;

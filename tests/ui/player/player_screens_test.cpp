@@ -15,6 +15,7 @@
 #include "network/room_code.h"
 #include "ui/components/board_widgets.h"
 #include "ui/components/join_qr.h"
+#include "ui/components/lobby_widgets.h"
 #include "ui/kit/game_button.h"
 #include "ui/player/join_code_reader.h"
 #include "ui/player/player_buzzer_screen.h"
@@ -620,6 +621,83 @@ TEST_F(PlayerScreensTest, TheChoiceBarFollowsTheClock)
     chooser.setState(state);
     EXPECT_DOUBLE_EQ(*chooser.barProgress(), 0) << "no time left: an empty bar";
     EXPECT_FALSE(chooser.isBarAnimating());
+}
+
+TEST_F(PlayerScreensTest, WithNoChoiceTimeTheBarIsEmptyAndStill)
+{
+    PlayOrPassScreen chooser([](bool) {}, nullptr);
+    GameRules rules;
+    rules.choiceLimitSeconds = 0;
+    GameState state(faceOffGame().questions, faceOffGame().teams, rules);
+    state.phase = RoundPhase::playOrPass;
+    state.choiceSecondsLeft = 0;
+    chooser.setState(state);
+    EXPECT_DOUBLE_EQ(*chooser.barProgress(), 0);
+    EXPECT_FALSE(chooser.isBarAnimating());
+    advance(500);
+    EXPECT_DOUBLE_EQ(*chooser.barProgress(), 0);
+}
+
+PlayerActions quietActions(std::vector<std::string>& calls)
+{
+    return {.buzz = [&] { calls.push_back("buzz"); },
+            .choose = [&](bool play) { calls.push_back(play ? "play" : "pass"); },
+            .changeTeam = [&](TeamId team) { calls.push_back(team == TeamId::team1 ? "team1" : "team2"); },
+            .back = [&] { calls.push_back("back"); }};
+}
+
+TEST_F(PlayerScreensTest, TheChooserWaitsHalfASecondAfterThePhaseBegins)
+{
+    std::vector<std::string> calls;
+    PlayerScreen screen(quietActions(calls), nullptr);
+    screen.resize(430, 932);
+    screen.show();
+    GameState state = faceOffGame();
+    state.phase = RoundPhase::faceOffSecond;
+    screen.setView(viewOf(state));
+    EXPECT_EQ(screen.content(), PlayerContent::board);
+
+    state.phase = RoundPhase::playOrPass;
+    state.faceOffWinner = TeamId::team1;
+    state.buzzedPlayerId = "me";
+    state.choiceSecondsLeft = 5;
+    if (!state.isArmed("me")) GTEST_SKIP() << "the rules arm someone else here";
+    screen.setView(viewOf(state));
+    EXPECT_EQ(screen.content(), PlayerContent::board) << "the board first";
+    EXPECT_TRUE(screen.isChooserHeld());
+    advance(PlayerScreen::kChooserHoldMs - 20);
+    EXPECT_EQ(screen.content(), PlayerContent::board);
+    advance(40);
+    EXPECT_EQ(screen.content(), PlayerContent::playOrPass);
+    auto* chooser = qobject_cast<PlayOrPassScreen*>(screen.contentWidget());
+    ASSERT_TRUE(chooser);
+    QTest::mousePress(chooser->findChild<QWidget*>(QStringLiteral("choose-play")), Qt::LeftButton);
+    QTest::mousePress(chooser->findChild<QWidget*>(QStringLiteral("choose-pass")), Qt::LeftButton);
+    EXPECT_EQ(calls, std::vector<std::string>{"play"}) << "a second tap sends nothing";
+
+    // Another state of the same choice keeps the same chooser.
+    state.choiceSecondsLeft = 4;
+    screen.setView(viewOf(state));
+    EXPECT_EQ(screen.contentWidget(), chooser);
+}
+
+TEST_F(PlayerScreensTest, TheLobbyJoinsTheOtherTeamOnly)
+{
+    std::vector<std::string> calls;
+    PlayerScreen screen(quietActions(calls), nullptr);
+    screen.resize(430, 932);
+    screen.show();
+    GameState lobby = faceOffGame();
+    lobby.matchStarted = false;
+    screen.setView(viewOf(lobby));
+    ASSERT_EQ(screen.content(), PlayerContent::lobby);
+    auto panels = screen.findChildren<TeamPanel*>();
+    ASSERT_EQ(panels.size(), 2);
+    for (TeamPanel* panel : panels) {
+        QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() / 2, 12));
+    }
+    EXPECT_EQ(calls, std::vector<std::string>{"team2"}) << "own team's panel does nothing";
+    EXPECT_TRUE(std::any_of(panels.begin(), panels.end(), [](TeamPanel* p) { return p->options().mine; }));
 }
 
 } // namespace

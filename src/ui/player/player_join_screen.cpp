@@ -12,7 +12,6 @@
 
 #include "avatar/avatar_kit.h"
 #include "avatar/avatar_render.h"
-#include "avatar/avatar_view.h"
 #include "avatar/avatar_warm_up.h"
 #include "ui/kit/game_button.h"
 #include "ui/kit/game_header.h"
@@ -86,6 +85,52 @@ protected:
         painter.setBrush(QColor(kit::surface));
         painter.drawRoundedRect(box, 22, 22);
     }
+};
+
+// The large preview: a new pick pops in (0.7 → 1.08 → 1 over 0.35 s).
+class PreviewAvatar : public QWidget {
+public:
+    static constexpr double kPopSeconds = 0.35;
+
+    explicit PreviewAvatar(Avatar avatar, QWidget* parent)
+        : QWidget(parent)
+        , m_avatar(avatar)
+        , m_ticker([this](double elapsed) {
+            if (elapsed >= kPopSeconds) m_ticker.stop();
+            update();
+        })
+    {
+        setObjectName(QStringLiteral("join-preview"));
+    }
+
+    const Avatar& avatar() const { return m_avatar; }
+    void pop(Avatar avatar)
+    {
+        m_avatar = avatar;
+        m_ticker.start();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        double scale = 1;
+        if (m_ticker.isActive()) {
+            const double x = std::clamp(m_ticker.elapsed() / kPopSeconds, 0.0, 1.0);
+            scale = x < 0.6 ? 0.7 + 0.38 * (x / 0.6) : 1.08 - 0.08 * ((x - 0.6) / 0.4);
+        }
+        const QPointF centre = QRectF(rect()).center();
+        painter.translate(centre);
+        painter.scale(scale, scale);
+        painter.translate(-centre);
+        paintAvatar(painter, QRectF(rect()), m_avatar);
+    }
+
+private:
+    Avatar m_avatar;
+    Ticker m_ticker;
 };
 
 AvatarTab tabAt(int i)
@@ -188,8 +233,7 @@ PlayerJoinScreen::PlayerJoinScreen(PlayerJoinOptions options, QWidget* parent)
     header->setObjectName(QStringLiteral("join-header"));
 
     m_card = new PanelBox(this);
-    m_preview = new AvatarView(m_avatar, kAvatarFullViewBox, Qt::AlignCenter, m_card);
-    m_preview->setObjectName(QStringLiteral("join-preview"));
+    m_preview = new PreviewAvatar(m_avatar, m_card);
     auto* shuffleButton = new GameButton(player_words::say(player_words::kShuffle), [this] { shuffle(); }, m_card);
     shuffleButton->setObjectName(QStringLiteral("shuffle"));
     shuffleButton->setTone(GameButtonTone::secondary);
@@ -274,7 +318,7 @@ void PlayerJoinScreen::shuffle()
 void PlayerJoinScreen::avatarChanged()
 {
     ++m_pops;
-    m_preview->setAvatar(m_avatar);
+    static_cast<PreviewAvatar*>(m_preview)->pop(m_avatar);
     buildOptions();
     scheduleWarmUp(kWarmUpMs);
 }

@@ -16,7 +16,6 @@ class QScrollArea;
 
 namespace zilofa {
 
-class AvatarView;
 class GameButton;
 
 // Which part of the avatar the picker's options change.
@@ -107,7 +106,7 @@ private:
 
     QWidget* m_card = nullptr;
     QWidget* m_optionsPanel = nullptr;
-    AvatarView* m_preview = nullptr;
+    QWidget* m_preview = nullptr;
     QLineEdit* m_name = nullptr;
     GameButton* m_go = nullptr;
     std::vector<GameButton*> m_tabs;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTcpServer>
@@ -32,6 +33,7 @@
 #include "ui/player/player_buzzer_screen.h"
 #include "ui/player/player_join_screen.h"
 #include "ui/player/player_rooms_screen.h"
+#include "ui/player/player_words.h"
 #include "ui/show/round_transitions.h"
 #include "ui_test_support.h"
 
@@ -470,7 +472,9 @@ TEST_F(PlayerAppTest, BackInTheGameAsksFirstAndLeavingGoesHome)
     QTest::keyClick(route, Qt::Key_Escape);
     GameDialog* dialog = route->leaveDialog();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("dialog-confirm")) != nullptr, true);
+    auto* title = dialog->findChild<QLabel*>(QStringLiteral("dialog-title"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), player_words::say(player_words::kLeaveTitle)) << "asked while connected";
     EXPECT_EQ(phone->route, QStringLiteral("buzzer")) << "the back gesture never leaves by itself";
     dialog->confirm();
     ASSERT_TRUE(spinUntil([&] { return phone->route == QStringLiteral("join"); }));

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "ui/arabic_numerals.h"
 #include "ui/components/board_widgets.h"
 #include "ui/components/host_board_state.h"
+#include "ui/components/last_chance_stage.h"
 #include "ui/components/lobby_widgets.h"
 #include "ui/components/strike_flash.h"
 #include "ui/kit/game_dialog.h"
@@ -570,20 +572,42 @@ void PlayOrPassScreen::paintEvent(QPaintEvent*)
 
 // ---- the board ----
 
-PlayerBoard::PlayerBoard(QWidget* parent)
+PlayerBoard::PlayerBoard(GameFeedbackScope* feedback, QWidget* parent)
     : QWidget(parent)
-    , m_top(new BoardTopBar(this))
-    , m_question(new QuestionBlock({}, this))
-    , m_slots(new BoardSlots(this))
-    , m_answer(new BoardButton(this))
-    , m_turn(new TurnCard(this))
 {
     setLayoutDirection(Qt::RightToLeft);
+    m_slots = new BoardSlots;
     m_slots->setObjectName(QStringLiteral("player-slots"));
     m_slots->setViewer(RowViewer::player);
-    m_answer->setObjectName(QStringLiteral("answer"));
-    m_answer->setColour(QColor(kTeam1));
-    m_answer->setPatterned(true);
+    BoardSlots* slotsView = m_slots;
+    const auto buildPage = [this](QWidget* box) {
+        auto* page = new GameBackground;
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(14, 12, 14, 12);
+        column->setSpacing(12);
+        m_top = new BoardTopBar;
+        column->addWidget(m_top);
+        column->addWidget(box, 1);
+        auto* strip = new QWidget;
+        strip->setFixedHeight(70);
+        auto* row = new QHBoxLayout(strip);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(12);
+        m_answer = new BoardButton;
+        m_answer->setObjectName(QStringLiteral("answer"));
+        m_answer->setColour(QColor(kTeam1));
+        m_answer->setPatterned(true);
+        m_answer->setFixedHeight(70);
+        m_turn = new TurnCard;
+        m_turn->setFixedHeight(70);
+        row->addWidget(m_answer, 2);
+        row->addWidget(m_turn, 3);
+        column->addWidget(strip);
+        return page;
+    };
+    m_stage = new LastChanceStage(
+        GameState{}, m_slots, [slotsView](const LastChanceFrame& frame) { slotsView->setLastChanceFrame(frame); },
+        buildPage, feedback, this);
 }
 
 void PlayerBoard::setView(const PlayerView& view, std::function<void()> buzz)
@@ -593,13 +617,10 @@ void PlayerBoard::setView(const PlayerView& view, std::function<void()> buzz)
         const BoardClock clock = boardClock(*state);
         m_top->setValues(clock.seconds, clock.total, !state->clockPaused && clock.seconds > 0, state->strikes,
                          state->strikesToSteal() > 0 ? state->strikesToSteal() : 3);
-        if (const Question* question = state->currentQuestion()) {
-            m_question->setText(QString::fromStdString(question->text));
-            m_slots->setAnswers(question->answers, question->id);
-        }
+        if (const Question* question = state->currentQuestion()) m_slots->setAnswers(question->answers, question->id);
+        m_stage->setState(*state);
     }
     const BoardStrip strip = boardStrip(view);
-    m_answering = strip.answering;
     m_answer->setVisible(strip.answering);
     if (strip.answering) {
         const bool live = strip.buzzLive && buzz;
@@ -614,36 +635,13 @@ void PlayerBoard::setView(const PlayerView& view, std::function<void()> buzz)
     if (!turn && view.connected()) team = view.ownTeam;
     m_turn->setTurn(turn ? std::optional<Player>(*turn) : std::nullopt, team, turn ? QString() : idleTurnLine(view),
                     isMe);
-    if (isMe) m_turn->setObjectName(QStringLiteral("your-turn"));
-    else m_turn->setObjectName(QStringLiteral("turn"));
-    resizeEvent(nullptr);
-}
-
-void PlayerBoard::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    GameBackground::paintBackground(painter, rect(), 0);
+    m_turn->setObjectName(isMe ? QStringLiteral("your-turn") : QStringLiteral("turn"));
 }
 
 void PlayerBoard::resizeEvent(QResizeEvent*)
 {
-    const int margin = 12;
-    const int w = width() - 2 * margin;
-    m_top->setGeometry(margin, 8, w, 64);
-    const int questionHeight = std::min(140, std::max(60, m_question->heightForWidth(w)));
-    m_question->setGeometry(margin, 76, w, questionHeight);
-    const int stripTop = height() - 70 - 12;
-    const int slotsTop = 76 + questionHeight + 10;
+    m_stage->setGeometry(rect());
     m_slots->setColumns(width() >= 700 ? 2 : 1);
-    m_slots->setGeometry(margin, slotsTop, w, std::max(0, stripTop - slotsTop - 10));
-    if (m_answering) {
-        const int buttonWidth = std::min(180, w / 2 - 6);
-        // The button at the start of the line (the right), the turn block beside it.
-        m_answer->setGeometry(width() - margin - buttonWidth, stripTop, buttonWidth, 70);
-        m_turn->setGeometry(margin, stripTop, w - buttonWidth - 12, 70);
-    } else {
-        m_turn->setGeometry(margin, stripTop, w, 70);
-    }
 }
 
 // ---- the big-screen phone ----
@@ -864,7 +862,7 @@ void PlayerScreen::refresh()
         case PlayerContent::bigScreen: widget = new BigScreenPhone(false, m_actions, m_feedback); break;
         case PlayerContent::finalResult: widget = new FinalResult(FinalResultData::from(*state), nullptr); break;
         case PlayerContent::scoreboard: widget = new DarkScreen; break;
-        case PlayerContent::board: widget = new PlayerBoard; break;
+        case PlayerContent::board: widget = new PlayerBoard(m_feedback); break;
         }
         // Outside the lobby the round's scenes play over the content, as on the host.
         const bool bigScreen = content == PlayerContent::bigScreen;
@@ -1015,15 +1013,20 @@ void PlayerBuzzerScreen::requestBack()
     if (!leaveDialog()) openLeaveDialog();
 }
 
-void PlayerBuzzerScreen::openLeaveDialog()
+GameDialogOptions leaveDialogOptions(bool dropped)
 {
-    const bool dropped = m_controller.status() == ConnectionStatus::disconnected;
     GameDialogOptions options;
     options.title = say(dropped ? player_words::kDisconnectedTitle : player_words::kLeaveTitle);
     options.body = say(player_words::kLeaveBody);
     options.confirmLabel = say(player_words::kLeaveAndRestart);
     options.cancelLabel = say(player_words::kBackToGame);
     options.confirmTone = GameButtonTone::danger;
+    return options;
+}
+
+void PlayerBuzzerScreen::openLeaveDialog()
+{
+    GameDialogOptions options = leaveDialogOptions(m_controller.status() == ConnectionStatus::disconnected);
     options.onConfirm = [this] {
         m_controller.leave();
         if (m_options.onHome) m_options.onHome();

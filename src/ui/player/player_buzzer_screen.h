@@ -14,6 +14,7 @@
 #include "feedback/game_cues.h"
 #include "game/models.h"
 #include "network/connection_status.h"
+#include "ui/kit/game_dialog.h"
 #include "ui/motion/frame_ticker.h"
 
 namespace zilofa {
@@ -25,8 +26,8 @@ class BoardTopBar;
 class GameDialog;
 class GameFeedbackScope;
 class GameToastHost;
+class LastChanceStage;
 class PlayerController;
-class QuestionBlock;
 class RoundTransitions;
 class StrikeFlash;
 class TurnCard;
@@ -167,29 +168,29 @@ private:
     QWidget* m_passHit = nullptr;
 };
 
-// The in-game board of a player: clock and strikes, the question and its answers, and the bottom strip
-// with the answer button ("answer") and whose turn it is.
+// The in-game board of a player: clock and strikes, the answers of the question (lifted onto the
+// last-chance stage while one runs), and the bottom strip with the answer button ("answer") and whose
+// turn it is. The question itself is the host's to read out.
 class PlayerBoard : public QWidget {
     Q_OBJECT
 public:
-    explicit PlayerBoard(QWidget* parent = nullptr);
+    explicit PlayerBoard(GameFeedbackScope* feedback = nullptr, QWidget* parent = nullptr);
     void setView(const PlayerView& view, std::function<void()> buzz);
 
     BoardButton* answerButton() const { return m_answer; }
     TurnCard* turnCard() const { return m_turn; }
     BoardSlots* answerSlots() const { return m_slots; }
+    LastChanceStage* stage() const { return m_stage; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    BoardTopBar* m_top;
-    QuestionBlock* m_question;
-    BoardSlots* m_slots;
-    BoardButton* m_answer;
-    TurnCard* m_turn;
-    bool m_answering = false;
+    BoardTopBar* m_top = nullptr;
+    BoardSlots* m_slots = nullptr;
+    BoardButton* m_answer = nullptr;
+    TurnCard* m_turn = nullptr;
+    LastChanceStage* m_stage = nullptr;
 };
 
 // The phone while the show plays on a television: the buzzer or chooser when it is my turn, else a
@@ -252,6 +253,9 @@ private:
     StrikeFlash* m_flash = nullptr;
     std::unique_ptr<GameCues> m_cues;
 };
+
+// The leave dialog's words and tone, after a drop or on back; the actions are the caller's.
+GameDialogOptions leaveDialogOptions(bool dropped);
 
 // The buzzer route: the player's game over the controller, its errors as toasts, the leave dialog on
 // a drop or on back, and the ways out.

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "ui/components/component_samples.h"
+#include "ui/kit/game_dialog.h"
 #include "ui/player/player_buzzer_screen.h"
 #include "ui/player/player_join_screen.h"
 #include "ui/player/player_rooms_screen.h"
@@ -217,6 +218,27 @@ void registerPlayerShots(ShotRegistry& registry)
                          if (c.name == std::string("player-board-play-held")) view.pressing = true;
                          return board(view);
                      }));
+    }
+
+    registry.add(QStringLiteral("player-board-wide"),
+                 widgetShot(QStringLiteral("Board in play on a wide screen: two columns"), kLandscape, [](double) {
+                     GameState state = game(RoundPhase::play, 4);
+                     state.strikes = 2;
+                     return board(viewOf(state));
+                 }));
+    for (const auto& [name, dropped] : {std::pair{"player-leave", false}, {"player-leave-dropped", true}}) {
+        registry.add(QString::fromUtf8(name),
+                     widgetShot(dropped ? QStringLiteral("The leave dialog after a drop, over the board")
+                                        : QStringLiteral("The leave dialog on back, over the board"),
+                                kPhone, [dropped](double) {
+                                    GameState state = game(RoundPhase::play, 4);
+                                    QWidget* page = board(viewOf(state, dropped ? ConnectionStatus::disconnected
+                                                                                : ConnectionStatus::connected));
+                                    QTimer::singleShot(0, page, [page, dropped] {
+                                        GameDialog::open(page, leaveDialogOptions(dropped));
+                                    });
+                                    return page;
+                                }));
     }
 
     // The face-off buzzer.

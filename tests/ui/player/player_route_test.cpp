@@ -12,7 +12,9 @@
 #include "support/game_fixtures.h"
 #include "support/memory_socket.h"
 #include "ui/kit/game_dialog.h"
+#include "ui/kit/game_toast.h"
 #include "ui/player/player_buzzer_screen.h"
+#include "ui/player/player_rooms_screen.h"
 #include "ui/player/player_words.h"
 #include "ui_test_support.h"
 
@@ -137,6 +139,70 @@ TEST_F(PlayerRouteTest, BackWhileConnectedAsksWhetherToLeave)
     advance(400);
     EXPECT_EQ(controller.status(), ConnectionStatus::connected) << "staying changes nothing while connected";
     EXPECT_EQ(homes, 0);
+}
+
+TEST_F(PlayerRouteTest, TheRoomListShowsErrorsOnceAndMovesOnWhenConnected)
+{
+    int onward = 0;
+    PlayerRoomsOptions options;
+    options.onConnected = [&] { ++onward; };
+    auto* rooms = new PlayerRoomsScreen(controller, nullptr, std::move(options), &window);
+    rooms->resize(window.size());
+    rooms->show();
+    controller.join("Sami", {});
+    discovery.find({fixtures::heardRoom("192.168.1.20", "Living room", false)});
+    EXPECT_EQ(rooms->list()->rooms().size(), 1u) << "the list follows the discovery";
+
+    controller.enterCode("123");
+    ASSERT_TRUE(controller.error());
+    advance(50);
+    ASSERT_TRUE(rooms->toastHost()->currentToast()) << "the error shows as a toast";
+    EXPECT_FALSE(controller.error()) << "and is dismissed as soon as it shows";
+
+    rooms->openScan();
+    ASSERT_TRUE(rooms->scanScreen());
+    rooms->scanScreen()->handleScan("zilofa://join?h=192.168.1.20&p=47215");
+    EXPECT_FALSE(rooms->scanScreen()) << "the scan screen closes before the connection starts";
+    MemoryLine& line = sockets.last();
+    line.accept();
+    line.deliver(Assigned{"a1", TeamId::team1, "token"});
+    EXPECT_EQ(onward, 0) << "after the frame";
+    advance(50);
+    EXPECT_EQ(onward, 1);
+    line.deliver(StateUpdate{fixtures::startedGame({fixtures::question("q1", {40, 30})}), std::nullopt, std::nullopt});
+    advance(50);
+    EXPECT_EQ(onward, 1) << "only the first connection moves on";
+    delete rooms;
+}
+
+TEST_F(PlayerRouteTest, TheBigScreenPhoneShowsTheBuzzerOnlyOnMyTurn)
+{
+    GameState state = fixtures::startedGame({fixtures::question("q1", {40, 30})});
+    state.bigScreen = true;
+    PlayerView view;
+    view.ownId = "a1";
+    view.ownTeam = TeamId::team1;
+    view.status = ConnectionStatus::connected;
+    view.state = state;
+    view.mark = state.markFor(view.ownId);
+    ASSERT_EQ(playerContent(view, false), PlayerContent::bigScreen);
+    BigScreenPhone phone(false, {.buzz = [] {}, .choose = [](bool) {}, .changeTeam = {}, .back = {}}, nullptr);
+    phone.resize(430, 932);
+    phone.setView(view);
+    const bool armed = state.isArmed("a1");
+    EXPECT_EQ(phone.shownKey(), armed ? QStringLiteral("buzz-0-") + QString::fromUtf8(toWire(RoundPhase::faceOff)) : QStringLiteral("waiting"));
+    QWidget* first = phone.shown();
+    phone.setView(view);
+    EXPECT_EQ(phone.shown(), first) << "the same question and phase keep the same buzzer";
+
+    // The overlay shown while a scene plays never offers the buzzer.
+    BigScreenPhone waiting(true, {.buzz = [] {}, .choose = [](bool) {}, .changeTeam = {}, .back = {}}, nullptr);
+    waiting.setView(view);
+    EXPECT_EQ(waiting.shownKey(), QStringLiteral("waiting"));
+
+    view.state->gameOver = true;
+    phone.setView(view);
+    EXPECT_EQ(phone.shownKey(), QStringLiteral("waiting"));
 }
 
 } // namespace

@@ -189,8 +189,8 @@ TEST_F(PlayerRouteTest, TheBigScreenPhoneShowsTheBuzzerOnlyOnMyTurn)
     BigScreenPhone phone(false, {.buzz = [] {}, .choose = [](bool) {}, .changeTeam = {}, .back = {}}, nullptr);
     phone.resize(430, 932);
     phone.setView(view);
-    const bool armed = state.isArmed("a1");
-    EXPECT_EQ(phone.shownKey(), armed ? QStringLiteral("buzz-0-") + QString::fromUtf8(toWire(RoundPhase::faceOff)) : QStringLiteral("waiting"));
+    ASSERT_TRUE(state.isArmed("a1")) << "a1 stands at the podium";
+    EXPECT_EQ(phone.shownKey(), QStringLiteral("buzz-0-") + QString::fromUtf8(toWire(RoundPhase::faceOff)));
     QWidget* first = phone.shown();
     phone.setView(view);
     EXPECT_EQ(phone.shown(), first) << "the same question and phase keep the same buzzer";

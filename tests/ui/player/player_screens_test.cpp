@@ -425,11 +425,10 @@ TEST_F(PlayerScreensTest, TheScreenFollowsTheState)
     choice.phase = RoundPhase::playOrPass;
     choice.faceOffWinner = TeamId::team1;
     choice.buzzedPlayerId = "me";
-    const bool armed = choice.isArmed("me");
-    if (armed) {
-        EXPECT_EQ(playerContent(viewOf(choice), false), PlayerContent::playOrPass);
-        EXPECT_EQ(playerContent(viewOf(choice), true), PlayerContent::board) << "held back at first";
-    }
+    ASSERT_TRUE(choice.isArmed("me")) << "the face-off winner chooses";
+    EXPECT_EQ(playerContent(viewOf(choice), false), PlayerContent::playOrPass);
+    EXPECT_EQ(playerContent(viewOf(choice), true), PlayerContent::board) << "held back at first";
+    EXPECT_EQ(playerContent(viewOf(choice, "mate"), false), PlayerContent::board) << "a team mate only watches";
 
     GameState board = faceOff;
     board.phase = RoundPhase::scoreboard;
@@ -450,7 +449,7 @@ TEST_F(PlayerScreensTest, TheAnswerStripHoldsWhileMyAnswerIsInProgress)
     play.controllingTeam = TeamId::team1;
     play.turnPlayerId = "me";
     PlayerView view = viewOf(play);
-    if (!play.isArmed("me")) GTEST_SKIP() << "the rules arm someone else here";
+    ASSERT_TRUE(play.isArmed("me")) << "the player on turn answers";
     BoardStrip strip = boardStrip(view);
     EXPECT_TRUE(strip.answering);
     EXPECT_TRUE(strip.myTurn);
@@ -661,7 +660,7 @@ TEST_F(PlayerScreensTest, TheChooserWaitsHalfASecondAfterThePhaseBegins)
     state.faceOffWinner = TeamId::team1;
     state.buzzedPlayerId = "me";
     state.choiceSecondsLeft = 5;
-    if (!state.isArmed("me")) GTEST_SKIP() << "the rules arm someone else here";
+    ASSERT_TRUE(state.isArmed("me")) << "the face-off winner chooses";
     screen.setView(viewOf(state));
     EXPECT_EQ(screen.content(), PlayerContent::board) << "the board first";
     EXPECT_TRUE(screen.isChooserHeld());

@@ -1,8 +1,6 @@
 #include "ui/player/player_rooms_screen.h"
 
 #include <QFileDialog>
-#include <QIcon>
-#include <QPixmap>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,22 +50,6 @@ double popScale(double x)
     const double p = std::min(1.0, x / RoomListScreen::kPopSeconds);
     if (p < 0.6) return 0.4 + (1.15 - 0.4) * (p / 0.6);
     return 1.15 - 0.15 * ((p - 0.6) / 0.4);
-}
-
-// A round arrow for the rescan button.
-QIcon rescanIcon()
-{
-    QPixmap pixmap(64, 64);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(kit::ink), 8, Qt::SolidLine, Qt::RoundCap));
-    const QRectF ring(12, 12, 40, 40);
-    painter.drawArc(ring, 60 * 16, 280 * 16);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(kit::ink));
-    painter.drawPolygon(QPolygonF({QPointF(34, 2), QPointF(50, 12), QPointF(34, 24)}));
-    return QIcon(pixmap);
 }
 
 // A small person: head and shoulders.
@@ -173,6 +155,54 @@ QString roomCardSideLabel(const Room& room, const std::optional<std::string>& jo
     return say(player_words::kCardArrow);
 }
 
+// The round rescan button of the header: its arrow spins a turn every 0.6 s for 1.2 s after a rescan.
+class RescanButton : public KitPressable {
+public:
+    RescanButton(RoomListScreen* list, QWidget* parent)
+        : KitPressable(parent)
+        , m_list(list)
+    {
+        setObjectName(QStringLiteral("rooms-rescan"));
+        setAccessibleName(say(player_words::kRescan));
+        setToolTip(say(player_words::kRescan));
+        setCursor(Qt::PointingHandCursor);
+    }
+    QSize sizeHint() const override { return QSize(48, 48); }
+
+protected:
+    bool acceptsPress() const override { return true; }
+    void tapped() override { m_list->rescan(); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double side = std::min(width(), height()) - 6;
+        const QRectF disc((width() - side) / 2, (height() - side) / 2, side, side);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(kit::ink));
+        painter.drawEllipse(disc.translated(-2, 3));
+        painter.setPen(QPen(QColor(kit::ink), 3));
+        painter.setBrush(QColor(kit::teal));
+        painter.drawEllipse(disc);
+        double turn = 0;
+        if (const auto since = m_list->sinceRescan(); since && *since < 1.2) turn = *since / 0.6 * 360;
+        painter.translate(disc.center());
+        painter.rotate(turn);
+        const double r = side * 0.24;
+        painter.setPen(QPen(QColor(kit::ink), side * 0.09, Qt::SolidLine, Qt::RoundCap));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(QRectF(-r, -r, 2 * r, 2 * r), 60 * 16, 280 * 16);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(kit::ink));
+        const QPointF tip(r * std::cos(std::numbers::pi / 3), -r * std::sin(std::numbers::pi / 3));
+        painter.drawPolygon(QPolygonF({tip + QPointF(-side * 0.14, -side * 0.08), tip + QPointF(side * 0.1, -side * 0.1),
+                                       tip + QPointF(-side * 0.02, side * 0.14)}));
+    }
+
+private:
+    RoomListScreen* m_list;
+};
+
 class RoomCard : public KitPressable {
 public:
     RoomCard(RoomListScreen* list, Room room, int index, QWidget* parent)
@@ -258,14 +288,7 @@ RoomListScreen::RoomListScreen(RoomListOptions options, QWidget* parent)
     auto* trailing = new QWidget;
     auto* row = new QHBoxLayout(trailing);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* rescanButton = new GameButton(say(player_words::kRescan), [this] { rescan(); }, trailing);
-    rescanButton->setObjectName(QStringLiteral("rooms-rescan"));
-    rescanButton->setIconOnly(true);
-    rescanButton->setLeadingIcon(rescanIcon());
-    rescanButton->setAccessibleName(say(player_words::kRescan));
-    rescanButton->setTone(GameButtonTone::secondary);
-    rescanButton->setSize(GameButtonSize::small);
-    row->addWidget(rescanButton);
+    row->addWidget(new RescanButton(this, trailing));
     m_header = new GameHeader(say(player_words::kPickRoom),
                               [this] {
                                   if (m_options.onBack) m_options.onBack();

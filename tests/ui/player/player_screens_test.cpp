@@ -218,8 +218,12 @@ TEST_F(PlayerScreensTest, ARoomBeingJoinedHoldsTheListForSixSeconds)
     EXPECT_FALSE(list.joiningId()) << "nothing happened: the list is usable again";
     click(room(11));
     EXPECT_EQ(picked.size(), 2u);
-    list.rescan();
+    ASSERT_TRUE(list.joiningId());
+    QTest::mouseClick(list.findChild<QWidget*>(QStringLiteral("rooms-rescan")), Qt::LeftButton);
     EXPECT_FALSE(list.joiningId()) << "a rescan clears the mark";
+    EXPECT_NEAR(*list.sinceRescan(), 0, 1e-9);
+    EXPECT_NEAR(list.sincePopStart(), 0, 1e-9) << "the cards pop in again from now";
+    EXPECT_EQ(picked.size(), 2u) << "a rescan asks nothing of the controller";
 }
 
 TEST_F(PlayerScreensTest, RoomCardsLookTheirState)

@@ -851,7 +851,8 @@ void PlayerScreen::refresh()
     case PlayerContent::board: key = QStringLiteral("board"); break;
     }
 
-    if (key != m_contentKey || !m_transitions) {
+    const bool needsDirector = content != PlayerContent::lobby && state;
+    if (key != m_contentKey || !m_widget || (needsDirector && !m_transitions)) {
         m_contentKey = key;
         m_content = content;
         QWidget* widget = nullptr;
@@ -864,10 +865,12 @@ void PlayerScreen::refresh()
         case PlayerContent::scoreboard: widget = new DarkScreen; break;
         case PlayerContent::board: widget = new PlayerBoard(m_feedback); break;
         }
-        // Outside the lobby the round's scenes play over the content, as on the host.
+        // Outside the lobby the round's scenes play over the content, as on the host. One director
+        // stays for the whole game, so that switching between the board, the buzzer and the chooser
+        // never replays a scene it has shown; only entering or leaving big-screen mode makes a new one.
         const bool bigScreen = content == PlayerContent::bigScreen;
-        const bool wantsTransitions = content != PlayerContent::lobby || bigScreen;
-        if (m_transitions) {
+        const bool wantsTransitions = needsDirector;
+        if (m_transitions && (!wantsTransitions || m_transitionsBig != bigScreen)) {
             m_transitions->hide();
             m_transitions->deleteLater();
             m_transitions = nullptr;
@@ -877,7 +880,10 @@ void PlayerScreen::refresh()
             m_widget->deleteLater();
         }
         m_widget = widget;
-        if (wantsTransitions && state) {
+        if (wantsTransitions && m_transitions) {
+            m_transitions->setState(state);
+            m_transitions->setContent(widget);
+        } else if (wantsTransitions) {
             RoundTransitions::Options options;
             // On a big screen the television plays the scenes aloud; the phone stays quiet.
             options.feedback = bigScreen ? nullptr : m_feedback;
@@ -887,6 +893,7 @@ void PlayerScreen::refresh()
                 options.phoneOverlay = overlay;
             }
             m_transitions = new RoundTransitions(state, widget, options, this);
+            m_transitionsBig = bigScreen;
             m_transitions->show();
         } else {
             widget->setParent(this);

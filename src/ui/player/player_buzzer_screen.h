@@ -233,6 +233,7 @@ public:
     PlayerContent content() const { return m_content; }
     QWidget* contentWidget() const { return m_widget; }
     bool isChooserHeld() const { return m_hold.isActive(); }
+    RoundTransitions* transitions() const { return m_transitions; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -250,6 +251,7 @@ private:
     QString m_contentKey;
     QWidget* m_widget = nullptr;
     RoundTransitions* m_transitions = nullptr;
+    bool m_transitionsBig = false;
     StrikeFlash* m_flash = nullptr;
     std::unique_ptr<GameCues> m_cues;
 };

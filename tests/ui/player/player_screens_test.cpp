@@ -22,6 +22,7 @@
 #include "ui/player/player_join_screen.h"
 #include "ui/player/player_rooms_screen.h"
 #include "ui/player/player_words.h"
+#include "ui/show/round_transitions.h"
 #include "ui_test_support.h"
 
 using namespace zilofa;
@@ -659,6 +660,8 @@ TEST_F(PlayerScreensTest, TheChooserWaitsHalfASecondAfterThePhaseBegins)
     state.phase = RoundPhase::faceOffSecond;
     screen.setView(viewOf(state));
     EXPECT_EQ(screen.content(), PlayerContent::board);
+    RoundTransitions* director = screen.transitions();
+    ASSERT_TRUE(director);
 
     state.phase = RoundPhase::playOrPass;
     state.faceOffWinner = TeamId::team1;
@@ -674,6 +677,7 @@ TEST_F(PlayerScreensTest, TheChooserWaitsHalfASecondAfterThePhaseBegins)
     EXPECT_EQ(screen.content(), PlayerContent::playOrPass);
     auto* chooser = qobject_cast<PlayOrPassScreen*>(screen.contentWidget());
     ASSERT_TRUE(chooser);
+    EXPECT_EQ(screen.transitions(), director) << "one director for the game: no scene is replayed";
     QTest::mousePress(chooser->findChild<QWidget*>(QStringLiteral("choose-play")), Qt::LeftButton);
     QTest::mousePress(chooser->findChild<QWidget*>(QStringLiteral("choose-pass")), Qt::LeftButton);
     EXPECT_EQ(calls, std::vector<std::string>{"play"}) << "a second tap sends nothing";
@@ -694,6 +698,9 @@ TEST_F(PlayerScreensTest, TheLobbyJoinsTheOtherTeamOnly)
     lobby.matchStarted = false;
     screen.setView(viewOf(lobby));
     ASSERT_EQ(screen.content(), PlayerContent::lobby);
+    QWidget* page = screen.contentWidget();
+    screen.setView(viewOf(lobby));
+    EXPECT_EQ(screen.contentWidget(), page) << "the same lobby is not built again";
     auto panels = screen.findChildren<TeamPanel*>();
     ASSERT_EQ(panels.size(), 2);
     for (TeamPanel* panel : panels) {

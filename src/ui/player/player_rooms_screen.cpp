@@ -1,7 +1,9 @@
 #include "ui/player/player_rooms_screen.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QInputMethod>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -534,6 +536,13 @@ ScanHostScreen::ScanHostScreen(ScanHostOptions options, QWidget* parent)
     m_go = new GameButton(say(player_words::kGo), [this] { submitCode(); }, this);
     m_go->setObjectName(QStringLiteral("scan-code-go"));
     m_flash = new GameToastFlash(this);
+    // With the phone's keyboard up there is room for the code only.
+    connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this, [this] { resizeEvent(nullptr); });
+}
+
+bool ScanHostScreen::isTypingCode() const
+{
+    return m_code->hasFocus() && QGuiApplication::inputMethod()->isVisible();
 }
 
 void ScanHostScreen::toast(const QString& text)
@@ -594,7 +603,14 @@ void ScanHostScreen::resizeEvent(QResizeEvent*)
     const int top = kHeaderHeight + 8;
     const int h = height() - top;
     const int codeRow = 56;
-    if (width() > height()) {
+    const bool typing = isTypingCode();
+    m_camera->setVisible(!typing);
+    m_pointLine->setVisible(!typing);
+    if (typing) {
+        m_orLine->setGeometry(margin, top + 8, width() - 2 * margin, 30);
+        m_code->setGeometry(margin + 110, top + 50, width() - 2 * margin - 110, codeRow);
+        m_go->setGeometry(margin, top + 50, 100, codeRow);
+    } else if (width() > height()) {
         const int side = std::clamp(h - 24, 120, 360);
         m_camera->setGeometry(width() - margin - side, top, side, side);
         const int textsWidth = width() - 3 * margin - side;

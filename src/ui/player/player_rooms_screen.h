@@ -123,6 +123,8 @@ public:
     void submitCode();
 
     bool hasAccepted() const { return m_accepted; }
+    // The code field is in use with the keyboard up: only the code part shows.
+    bool isTypingCode() const;
     QLineEdit* codeField() const { return m_code; }
     // The last toast's text and how many toasts were shown.
     const QString& toastText() const { return m_toastText; }

@@ -10,7 +10,7 @@
 // Then every show scene at its busiest moment: 300 frames cycling through the half second in which
 // most moves at once (after one warm-up frame there), and each scene played once through at 60
 // frames a second from a cold avatar cache, with its slowest frame; `--scenes [part of a name]` stops
-// after them.
+// after them; `--pages` runs only the phone screens' pages.
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include <QApplication>
@@ -195,6 +195,18 @@ std::vector<SceneCase> sceneCases()
 
 } // namespace
 
+// The phone screens' busiest pages, on the kit's clock.
+int pages(QApplication& app)
+{
+    zilofa::installTheme(app);
+    zilofa::ManualScheduler clock;
+    zilofa::setUiScheduler(&clock);
+    boardPages(clock);
+    lobbyPages(clock);
+    zilofa::setUiScheduler(nullptr);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     // The figures are for the raster painter; no screen is needed.
@@ -219,6 +231,9 @@ int main(int argc, char** argv)
             }
         };
     };
+
+    const bool pagesOnly = argc > 1 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--pages");
+    if (pagesOnly) return pages(app);
 
     // The show's scenes: each played once through from a cold avatar cache, then at its busiest.
     std::printf("show scenes 1920x1080, painted on one thread, %d frames each at the busiest:\n", kFrames);
@@ -281,11 +296,5 @@ int main(int argc, char** argv)
         "stress scene widget 1920x1080 into the window image, %d frames: median %.2f ms, p99 %.2f ms\n",
         kFrames, widget.median, widget.p99);
 
-    zilofa::installTheme(app);
-    zilofa::ManualScheduler clock;
-    zilofa::setUiScheduler(&clock);
-    boardPages(clock);
-    lobbyPages(clock);
-    zilofa::setUiScheduler(nullptr);
-    return 0;
+    return pages(app);
 }

@@ -1038,7 +1038,10 @@ void PlayerBuzzerScreen::openLeaveDialog()
         m_controller.leave();
         if (m_options.onHome) m_options.onHome();
     };
-    options.onCancel = [this] { m_controller.stay(); };
+    // A dialog closed because the host removed the player asks the controller for nothing.
+    options.onCancel = [this] {
+        if (!m_kickHandled) m_controller.stay();
+    };
     m_dialog = GameDialog::open(this, std::move(options));
 }
 

@@ -86,6 +86,20 @@ TEST_F(PlayerRouteTest, ARemovedPlayerIsSentBackOnceAfterTheFrame)
     EXPECT_FALSE(route->leaveDialog()) << "a removed player is not asked to stay";
 }
 
+TEST_F(PlayerRouteTest, RemovalWithTheLeaveDialogOpenClosesItAndSendsThePlayerBack)
+{
+    MemoryLine& line = connected();
+    route->requestBack();
+    ASSERT_TRUE(route->leaveDialog());
+    const std::size_t before = sockets.count();
+    line.deliver(Rejected{std::string(rejection::kicked)});
+    line.drop();
+    advance(500);
+    EXPECT_FALSE(route->leaveDialog());
+    EXPECT_EQ(kicks, 1);
+    EXPECT_EQ(sockets.count(), before) << "no attempt to get back into a room that removed us";
+}
+
 TEST_F(PlayerRouteTest, ADropTheControllerMendsAsksNothingUntilItGivesUp)
 {
     MemoryLine& line = connected();

@@ -19,6 +19,7 @@
 #include "ui/kit/game_button.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/motion/frame_ticker.h"
+#include "ui/player/player_shots.h"
 #include "ui/shot_registry.h"
 #include "ui/show/final_result.h"
 #include "ui/show/round_multiplier.h"
@@ -169,6 +170,7 @@ void registerAllShots(ShotRegistry& registry)
     registerSceneShots(registry);
     registerAvatarShots(registry);
     registerComponentShots(registry);
+    registerPlayerShots(registry);
     registerGalleryPages(registry);
 }
 

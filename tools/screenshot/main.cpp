@@ -18,6 +18,7 @@
 #include "core/manual_scheduler.h"
 #include "ui/components/component_shots.h"
 #include "ui/motion/frame_ticker.h"
+#include "ui/settings/settings_shots.h"
 #include "ui/shot_registry.h"
 #include "ui/theme.h"
 
@@ -44,6 +45,7 @@ void registerAll(ShotRegistry& registry)
     registerSceneShots(registry);
     registerAvatarShots(registry);
     registerComponentShots(registry);
+    registerSettingsShots(registry);
 }
 
 } // namespace

@@ -161,7 +161,7 @@ void BankSettingsScreen::importFile(const QString& path)
     const std::string text = file.readAll().toStdString();
     const BankResult result = m_repository.importBank(text, QFileInfo(path).completeBaseName().toStdString());
     if (const auto* failure = std::get_if<BankFailure>(&result)) {
-        m_message->setText(QString::fromStdString(failure->message));
+        m_message->setText(arDigits(QString::fromStdString(failure->message)));
         m_message->show();
     } else {
         m_message->hide();

@@ -53,14 +53,20 @@ QLabel* settingsParagraph(const QString& text, const TextStyle& style, const QCo
     return label;
 }
 
-void clearLayout(QVBoxLayout* layout)
+void clearLayout(QLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
+            // Out of the tree at once (so nothing finds it), deleted later: the tap that started the
+            // rebuild may still be running in one of these widgets.
             widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
         }
-        if (QLayout* inner = item->layout()) inner->deleteLater();
+        if (QLayout* inner = item->layout()) {
+            clearLayout(inner);
+            inner->deleteLater();
+        }
         delete item;
     }
 }

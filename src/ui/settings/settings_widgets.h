@@ -10,6 +10,7 @@
 #include "ui/theme.h"
 
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -22,7 +23,7 @@ QLabel* settingsParagraph(const QString& text, const TextStyle& style, const QCo
                           Qt::Alignment alignment = Qt::AlignLeading | Qt::AlignVCenter, QWidget* parent = nullptr);
 
 // Removes and deletes every item of a layout, so a card or a section can be built again.
-void clearLayout(QVBoxLayout* layout);
+void clearLayout(QLayout* layout);
 
 // The account card: what the account is doing and what the user can do with it. Rebuilt whenever the
 // controller or its sync service changes. Signing in and up take an e-mail address and a password;

@@ -371,6 +371,44 @@ TEST_F(ServiceIntegration, DeletingTheAccountRemovesItsRowsAndLeavesSyncIdle)
     EXPECT_FALSE(phone.sync.isScheduled());
 }
 
+TEST_F(ServiceIntegration, AKeptSessionIsRestoredAtStartAndARevokedOneIsForgotten)
+{
+    std::string kept;
+    std::string user;
+    {
+        CloudDevice first("cloud-first-run");
+        ASSERT_TRUE(first.signUp("returning@zilofa.test"));
+        user = first.userId();
+        first.setAnswerSeconds(21);
+        ASSERT_EQ(first.syncNow(), SyncStatus::synced);
+        ASSERT_EQ(first.secrets.values().size(), 1u);
+        kept = first.secrets.values().begin()->second;
+        EXPECT_EQ(kept.find("secret-123"), std::string::npos) << "the password is never kept";
+        EXPECT_FALSE(first.device.preferences.getString(SupabaseAuthGateway::sessionKey));
+    }
+
+    // The next run of the program: the kept refresh token gives a new session, and the token turns over.
+    CloudDevice next("cloud-next-run");
+    next.secrets.write(SupabaseAuthGateway::sessionKey, kept, [](auto) {});
+    next.controller.start();
+    ASSERT_TRUE(next.settle());
+    ASSERT_TRUE(next.controller.account());
+    EXPECT_EQ(next.controller.account()->userId, user);
+    EXPECT_EQ(next.controller.account()->email, "returning@zilofa.test");
+    EXPECT_EQ(next.sync.status(), SyncStatus::synced);
+    EXPECT_EQ(next.device.repository.load().answerSeconds, 21);
+    EXPECT_NE(next.secrets.values().begin()->second, kept);
+
+    // The old token was used up: a third start with it is refused, and the session is dropped.
+    CloudDevice stale("cloud-stale-run");
+    stale.secrets.write(SupabaseAuthGateway::sessionKey, kept, [](auto) {});
+    stale.controller.start();
+    ASSERT_TRUE(stale.settle());
+    EXPECT_FALSE(stale.controller.account());
+    EXPECT_TRUE(stale.secrets.values().empty());
+    EXPECT_EQ(stale.sync.status(), SyncStatus::idle);
+}
+
 TEST_F(ServiceIntegration, AFailingOrUnreachableServiceGivesTheTextsAndLosesNothing)
 {
     CloudDevice phone("cloud-down");

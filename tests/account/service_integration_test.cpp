@@ -210,15 +210,23 @@ void control(const std::string& path, const QByteArray& body = {})
     spinUntil([&] { return done; });
 }
 
-int countRequests(const std::string& prefix)
+std::vector<std::string> requestLog()
 {
     ServiceClient client(backend().config());
     Json log;
     client.send("POST", "/__control/log", {}, {}, std::nullopt,
                 [&](ServiceReply reply) { log = Json::parse(reply.body.toStdString()); });
     spinUntil([&] { return !log.is_null(); });
+    std::vector<std::string> lines;
+    for (const auto& line : log)
+        if (!line.get<std::string>().starts_with("POST /__control/")) lines.push_back(line.get<std::string>());
+    return lines;
+}
+
+int countRequests(const std::string& prefix)
+{
     int n = 0;
-    for (const auto& line : log) n += line.get<std::string>().starts_with(prefix);
+    for (const auto& line : requestLog()) n += line.starts_with(prefix);
     return n;
 }
 
@@ -250,6 +258,7 @@ TEST_F(ServiceIntegration, TwoDevicesOfOneUserShareSettingsLedgerAndBankBothWays
     CloudDevice a("cloud-a");
     ASSERT_TRUE(a.signUp("host@zilofa.test"));
     const std::string user = a.userId();
+    control("clear-log");
 
     a.setAnswerSeconds(14);
     ReadLedger ledger;
@@ -258,6 +267,7 @@ TEST_F(ServiceIntegration, TwoDevicesOfOneUserShareSettingsLedgerAndBankBothWays
     a.device.store.replaceReadLedger(ledger);
     a.device.store.restoreBank(bankText, "أسئلتي", bankHash(bankText));
     ASSERT_EQ(a.syncNow(), SyncStatus::synced);
+    EXPECT_EQ(countRequests("POST /rest/v1/asked_questions"), 5) << "2,500 rows in batches of 500";
 
     EXPECT_EQ(rows("asked_questions", user), "2500");
     EXPECT_EQ(rows("profiles", user, "settings->'game'->>'answerSeconds'"), "14");
@@ -369,6 +379,40 @@ TEST_F(ServiceIntegration, DeletingTheAccountRemovesItsRowsAndLeavesSyncIdle)
 
     phone.setAnswerSeconds(17);
     EXPECT_FALSE(phone.sync.isScheduled());
+}
+
+// The exact requests of a pull and of a push that changes everything, in their order.
+TEST_F(ServiceIntegration, PullAndPushSpeakTheServicesRestShapes)
+{
+    CloudDevice phone("cloud-shapes");
+    ASSERT_TRUE(phone.signUp("shapes@zilofa.test"));
+    const std::string user = phone.userId();
+    phone.device.store.restoreBank(bankText, "ملف", bankHash(bankText));
+    phone.device.store.recordAsked(asked("s", "سؤال"), wallMillis());
+    ASSERT_EQ(phone.syncNow(), SyncStatus::synced);
+    phone.setAnswerSeconds(12);
+    phone.device.store.clearReadQuestions();
+    phone.device.store.recordAsked(asked("t", "سؤال تالت"), wallMillis() + 1000);
+    phone.device.repository.clearBank();
+    phone.device.store.recordAsked(asked("u", "سؤال أخير"), wallMillis() + 2000);
+    control("clear-log");
+    ASSERT_EQ(phone.syncNow(), SyncStatus::synced);
+
+    const std::string id = "user_id=eq." + user;
+    const std::vector<std::string> log = requestLog();
+    ASSERT_EQ(log.size(), 7u);
+    EXPECT_EQ(log[0], "GET /rest/v1/profiles?select=settings&" + id + "&limit=1");
+    EXPECT_EQ(log[1], "GET /rest/v1/asked_questions?select=fingerprint,asked_at&" + id
+                          + "&order=fingerprint.desc&limit=1000&offset=0");
+    EXPECT_EQ(log[2], "GET /rest/v1/custom_banks?select=hash,name,questions&" + id + "&order=created_at.desc&limit=1");
+    EXPECT_EQ(log[3], "POST /rest/v1/profiles?on_conflict=user_id [resolution=merge-duplicates,return=minimal]");
+    EXPECT_TRUE(log[4].starts_with("DELETE /rest/v1/asked_questions?" + id + "&asked_at=lte.")) << log[4];
+    EXPECT_TRUE(log[4].ends_with("Z [return=minimal]")) << log[4];
+    EXPECT_EQ(log[5], "POST /rest/v1/asked_questions?on_conflict=user_id,fingerprint "
+                      "[resolution=ignore-duplicates,return=minimal]");
+    EXPECT_EQ(log[6], "DELETE /rest/v1/custom_banks?" + id + " [return=minimal]");
+    EXPECT_EQ(rows("asked_questions", user), "1");
+    EXPECT_EQ(rows("custom_banks", user), "0");
 }
 
 TEST_F(ServiceIntegration, AKeptSessionIsRestoredAtStartAndARevokedOneIsForgotten)

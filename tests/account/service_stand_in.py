@@ -29,7 +29,7 @@ class Service:
         self.access = {}   # access token -> (user id, email)
         self.refresh = {}  # refresh token -> (user id, email)
         self.fail_status = None
-        self.log = []      # "METHOD path?query" of every request
+        self.log = []      # "METHOD path?query [Prefer]" of every request
         # Clients keep their connections open, so each has a thread; requests still run one at a time.
         self.lock = threading.Lock()
 
@@ -74,7 +74,8 @@ class Handler(BaseHTTPRequestHandler):
         parts = urlsplit(self.path)
         length = int(self.headers.get("Content-Length") or 0)
         raw = self.rfile.read(length) if length else b""
-        self.svc.log.append(method + " " + self.path)
+        prefer = self.headers.get("Prefer")
+        self.svc.log.append(method + " " + self.path + (" [" + prefer + "]" if prefer else ""))
         try:
             if parts.path.startswith("/__control/"):
                 return self.control(parts.path, raw)

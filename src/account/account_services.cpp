@@ -18,7 +18,11 @@ AccountServices::AccountServices(SettingsRepository& repository, Scheduler& sche
     m_client = std::make_unique<ServiceClient>(*config);
     m_gateway = std::make_unique<SupabaseAuthGateway>(*m_client, *m_secrets, scheduler);
     m_remote = std::make_unique<SupabaseSyncRemote>(
-        *m_client, [gateway = m_gateway.get()](auto done) { gateway->accessToken(std::move(done)); }, scheduler);
+        *m_client,
+        [gateway = m_gateway.get()](SupabaseSyncRemote::TokenFreshness freshness, auto done) {
+            gateway->accessToken(std::move(done), freshness == SupabaseSyncRemote::TokenFreshness::renew);
+        },
+        scheduler);
     m_sync = std::make_unique<SyncService>(repository, *m_remote, scheduler, [this]() -> std::optional<std::string> {
         if (!m_controller || !m_controller->account()) return std::nullopt;
         return m_controller->account()->userId;

@@ -121,10 +121,10 @@ void SupabaseAuthGateway::refresh(TokenDone done)
                   });
 }
 
-void SupabaseAuthGateway::accessToken(TokenDone done)
+void SupabaseAuthGateway::accessToken(TokenDone done, bool renew)
 {
     if (!m_session) return done(AccountFailure{"not signed in"});
-    if (m_session->accessToken && m_scheduler.now() + renewMargin < m_session->expiresAt)
+    if (!renew && m_session->accessToken && m_scheduler.now() + renewMargin < m_session->expiresAt)
         return done(*m_session->accessToken);
     refresh(std::move(done));
 }

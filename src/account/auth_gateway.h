@@ -32,8 +32,9 @@ public:
     void signOut(Done done) override;
     void deleteAccount(Done done) override;
 
-    // A valid access token for the signed-in user, renewed first when it is about to expire.
-    void accessToken(TokenDone done);
+    // A valid access token for the signed-in user, renewed first when it is about to expire, or always
+    // when `renew` is set.
+    void accessToken(TokenDone done, bool renew = false);
     std::optional<Account> account() const;
 
 private:

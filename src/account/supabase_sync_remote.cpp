@@ -55,10 +55,11 @@ SupabaseSyncRemote::SupabaseSyncRemote(ServiceClient& client, TokenSource token,
 SupabaseSyncRemote::~SupabaseSyncRemote() { *m_alive = false; }
 
 void SupabaseSyncRemote::request(const QByteArray& method, const QString& path, const QByteArray& body,
-                                 const ServiceClient::Headers& headers, std::function<void(ServiceReply)> done)
+                                 const ServiceClient::Headers& headers, std::function<void(ServiceReply)> done,
+                                 TokenFreshness freshness)
 {
     const std::weak_ptr<bool> alive = m_alive;
-    m_token([this, alive, method, path, body, headers, done](Outcome<std::string> token) {
+    m_token(freshness, [this, alive, method, path, body, headers, done, freshness](Outcome<std::string> token) {
         if (alive.expired()) return;
         if (const auto* failure = failureOf(token)) {
             ServiceReply reply;
@@ -66,8 +67,13 @@ void SupabaseSyncRemote::request(const QByteArray& method, const QString& path, 
             return done(reply);
         }
         m_client.send(method, "/rest/v1/" + path, body, headers, std::get<std::string>(token),
-                      [alive, done](ServiceReply reply) {
-                          if (!alive.expired()) done(std::move(reply));
+                      [this, alive, method, path, body, headers, done, freshness](ServiceReply reply) {
+                          if (alive.expired()) return;
+                          // A token the service no longer takes (our clock ran slow, or it was revoked
+                          // and renewed elsewhere): renew it and try once more.
+                          if (reply.status == 401 && freshness == TokenFreshness::current)
+                              return request(method, path, body, headers, done, TokenFreshness::renew);
+                          done(std::move(reply));
                       });
     });
 }

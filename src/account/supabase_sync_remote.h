@@ -16,7 +16,10 @@ namespace zilofa {
 // in every filter and row only says which rows we mean.
 class SupabaseSyncRemote final : public SyncRemote {
 public:
-    using TokenSource = std::function<void(std::function<void(Outcome<std::string>)>)>;
+    // Gives the signed-in user's access token; with TokenFreshness::renew, a new one even if the one
+    // at hand has not expired by our clock (the service refused it).
+    enum class TokenFreshness { current, renew };
+    using TokenSource = std::function<void(TokenFreshness, std::function<void(Outcome<std::string>)>)>;
     static constexpr int pageSize = 1000;
     static constexpr int batchSize = 500;
 
@@ -30,7 +33,8 @@ private:
     struct PullState;
     struct PushState;
     void request(const QByteArray& method, const QString& path, const QByteArray& body,
-                 const ServiceClient::Headers& headers, std::function<void(ServiceReply)> done);
+                 const ServiceClient::Headers& headers, std::function<void(ServiceReply)> done,
+                 TokenFreshness freshness = TokenFreshness::current);
     void pullAsked(std::shared_ptr<PullState> state, int offset);
     void pullBank(std::shared_ptr<PullState> state);
     void pushStep(std::shared_ptr<PushState> state);

@@ -151,7 +151,12 @@ struct CloudDevice {
     QtScheduler scheduler;
     ServiceClient client;
     SupabaseAuthGateway gateway{client, secrets, scheduler};
-    SupabaseSyncRemote remote{client, [this](auto done) { gateway.accessToken(std::move(done)); }, scheduler};
+    SupabaseSyncRemote remote{client,
+                              [this](SupabaseSyncRemote::TokenFreshness freshness, auto done) {
+                                  gateway.accessToken(std::move(done),
+                                                      freshness == SupabaseSyncRemote::TokenFreshness::renew);
+                              },
+                              scheduler};
     SyncService sync{device.repository, remote, scheduler, [this]() -> std::optional<std::string> {
                          if (!controller.account()) return std::nullopt;
                          return controller.account()->userId;
@@ -471,6 +476,8 @@ TEST_F(ServiceIntegration, AFailingOrUnreachableServiceGivesTheTextsAndLosesNoth
     EXPECT_TRUE(phone.controller.account());
 
     control("ok");
+    // The service also forgot every access token meanwhile: the sync renews its token and goes on.
+    control("expire-access");
     EXPECT_EQ(phone.syncNow(), SyncStatus::synced);
     EXPECT_EQ(rows("profiles", user, "settings->'game'->>'answerSeconds'"), "18");
 

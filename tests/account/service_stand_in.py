@@ -114,6 +114,8 @@ class Handler(BaseHTTPRequestHandler):
             self.svc.fail_status = int(raw or b"500")
         elif path == "/__control/ok":
             self.svc.fail_status = None
+        elif path == "/__control/expire-access":
+            self.svc.access.clear()
         elif path == "/__control/log":
             return self.reply(200, self.svc.log)
         elif path == "/__control/clear-log":

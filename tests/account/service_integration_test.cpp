@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "account/account_services.h"
 #include "account/auth_gateway.h"
 #include "account/supabase_sync_remote.h"
 #include "account_fakes.h"
@@ -456,6 +457,41 @@ TEST_F(ServiceIntegration, AKeptSessionIsRestoredAtStartAndARevokedOneIsForgotte
     EXPECT_FALSE(stale.controller.account());
     EXPECT_TRUE(stale.secrets.values().empty());
     EXPECT_EQ(stale.sync.status(), SyncStatus::idle);
+}
+
+// The program's wiring: local changes reach the account five seconds after the last one, and after
+// signing out nothing is sent any more.
+TEST_F(ServiceIntegration, TheProgramsWiringSyncsLocalChangesUntilSignOut)
+{
+    fakes::Device device("cloud-wired");
+    ManualScheduler scheduler(wallMillis());
+    auto secrets = std::make_unique<MemorySecretStore>();
+    AccountServices services(device.repository, scheduler, backend().config(), std::move(secrets));
+    AccountController& controller = services.controller();
+    ASSERT_TRUE(controller.isAvailable());
+    controller.signUp("wired@zilofa.test", "secret-123");
+    ASSERT_TRUE(spinUntil([&] { return !controller.busy() && controller.syncService()->status() == SyncStatus::synced; }));
+    const std::string user = controller.account()->userId;
+
+    GameSettings settings = device.repository.load();
+    settings.answerSeconds = 22;
+    device.repository.save(settings);
+    EXPECT_TRUE(controller.syncService()->isScheduled());
+    scheduler.advance(SyncService::debounce);
+    ASSERT_TRUE(spinUntil([&] { return !controller.syncService()->isRunning(); }));
+    EXPECT_EQ(rows("profiles", user, "settings->'game'->>'answerSeconds'"), "22");
+
+    bool signedOut = false;
+    controller.signOut([&](auto) { signedOut = true; });
+    ASSERT_TRUE(spinUntil([&] { return signedOut; }));
+    settings.answerSeconds = 23;
+    device.repository.save(settings);
+    EXPECT_FALSE(controller.syncService()->isScheduled());
+    EXPECT_EQ(controller.syncService()->status(), SyncStatus::idle);
+    EXPECT_EQ(rows("profiles", user, "settings->'game'->>'answerSeconds'"), "22");
+
+    AccountServices none(device.repository, scheduler, std::nullopt, std::make_unique<MemorySecretStore>());
+    EXPECT_FALSE(none.controller().isAvailable());
 }
 
 TEST_F(ServiceIntegration, AFailingOrUnreachableServiceGivesTheTextsAndLosesNothing)

@@ -14,8 +14,9 @@ std::optional<std::string> environmentVariable(const char* name)
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
-std::optional<AccountConfig> loadAccountConfig(const std::filesystem::path& folder,
-                                               const std::function<std::optional<std::string>(const char*)>& env)
+std::optional<AccountConfig>
+loadAccountConfig(const std::filesystem::path& folder,
+                  const std::function<std::optional<std::string>(const char*)>& env)
 {
     AccountConfig config;
     if (std::ifstream file(folder / "account.json"); file) {

@@ -18,8 +18,9 @@ struct AccountConfig {
 // Reads "account.json" ({"url": …, "publicKey": …}) from the given folder, then lets the environment
 // variables ZILOFA_ACCOUNT_URL and ZILOFA_ACCOUNT_KEY override each field. None when either field ends
 // up empty: the account is then not available on this build.
-std::optional<AccountConfig> loadAccountConfig(const std::filesystem::path& folder,
-                                               const std::function<std::optional<std::string>(const char*)>& env);
+std::optional<AccountConfig>
+loadAccountConfig(const std::filesystem::path& folder,
+                  const std::function<std::optional<std::string>(const char*)>& env);
 std::optional<std::string> environmentVariable(const char* name);
 
 } // namespace zilofa

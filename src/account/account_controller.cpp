@@ -38,8 +38,10 @@ void AccountController::start(std::function<void()> finished)
     const std::weak_ptr<bool> alive = m_alive;
     m_gateway->restoreSession([this, alive, finished](Outcome<std::optional<Account>> restored) {
         if (alive.expired()) return;
-        if (const auto* failure = failureOf(restored)) logDebug("session not restored: ", failure->message);
-        else if (const auto& account = std::get<std::optional<Account>>(restored)) signedIn(*account);
+        if (const auto* failure = failureOf(restored))
+            logDebug("session not restored: ", failure->message);
+        else if (const auto& account = std::get<std::optional<Account>>(restored))
+            signedIn(*account);
         setBusy(false);
         if (finished) finished();
     });

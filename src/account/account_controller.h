@@ -38,9 +38,11 @@ public:
 // account is simply not available and nothing else changes.
 class AccountController : public ChangeNotifier {
 public:
-    static constexpr const char* deleteFailedText = "ما قدرنا نحذف الحساب هلق — تأكد من الإنترنت وجرّب كمان مرة";
+    static constexpr const char* deleteFailedText =
+        "ما قدرنا نحذف الحساب هلق — تأكد من الإنترنت وجرّب كمان مرة";
     static constexpr const char* signInFailedText = "ما قدرنا نفوت — تأكد من البريد وكلمة السر وجرّب كمان مرة";
-    static constexpr const char* signUpFailedText = "ما قدرنا نعمل الحساب — تأكد من البريد وكلمة السر (٦ أحرف عالأقل)";
+    static constexpr const char* signUpFailedText =
+        "ما قدرنا نعمل الحساب — تأكد من البريد وكلمة السر (٦ أحرف عالأقل)";
     static constexpr const char* confirmEmailText = "بعتنالك رسالة عالبريد — أكّد حسابك منها وبعدين فوت";
 
     // Either may be null: no gateway means no account on this build; no sync service means nothing syncs.
@@ -54,8 +56,10 @@ public:
 
     // Restores the kept session, if any, and syncs it (taking the account's bank when this device has none).
     void start(std::function<void()> finished = {});
-    void signIn(const std::string& email, const std::string& password, std::function<void(bool)> finished = {});
-    void signUp(const std::string& email, const std::string& password, std::function<void(bool)> finished = {});
+    void signIn(const std::string& email, const std::string& password,
+                std::function<void(bool)> finished = {});
+    void signUp(const std::string& email, const std::string& password,
+                std::function<void(bool)> finished = {});
     void signOut(Done finished = {});
     void deleteAccount(std::function<void(bool)> finished = {});
 

@@ -23,10 +23,12 @@ AccountServices::AccountServices(SettingsRepository& repository, Scheduler& sche
             gateway->accessToken(std::move(done), freshness == SupabaseSyncRemote::TokenFreshness::renew);
         },
         scheduler);
-    m_sync = std::make_unique<SyncService>(repository, *m_remote, scheduler, [this]() -> std::optional<std::string> {
-        if (!m_controller || !m_controller->account()) return std::nullopt;
-        return m_controller->account()->userId;
-    });
+    m_sync = std::make_unique<SyncService>(repository, *m_remote, scheduler,
+                                           [this]() -> std::optional<std::string> {
+                                               if (!m_controller || !m_controller->account())
+                                                   return std::nullopt;
+                                               return m_controller->account()->userId;
+                                           });
     m_controller = std::make_unique<AccountController>(m_gateway.get(), m_sync.get());
     repository.setSyncHook([sync = m_sync.get()] { sync->schedule(); });
 }

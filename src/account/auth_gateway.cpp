@@ -37,7 +37,10 @@ SupabaseAuthGateway::SupabaseAuthGateway(ServiceClient& client, SecretStore& sec
     , m_scheduler(scheduler)
 {}
 
-SupabaseAuthGateway::~SupabaseAuthGateway() { *m_alive = false; }
+SupabaseAuthGateway::~SupabaseAuthGateway()
+{
+    *m_alive = false;
+}
 
 std::optional<Account> SupabaseAuthGateway::account() const
 {
@@ -64,12 +67,14 @@ void SupabaseAuthGateway::takeSession(const ServiceReply& reply, std::function<v
     Json kept{{"refresh_token", session.refreshToken}, {"user_id", account->userId}};
     if (account->email) kept["email"] = *account->email;
     const std::weak_ptr<bool> alive = m_alive;
-    m_secrets.write(sessionKey, kept.dump(), [alive, account = *account, done](std::optional<AccountFailure> failure) {
-        if (alive.expired()) return;
-        // Without the keyring the session still works for this run; it is only not kept for the next.
-        if (failure) logWarning("session not kept: ", failure->message);
-        done(account);
-    });
+    m_secrets.write(sessionKey, kept.dump(),
+                    [alive, account = *account, done](std::optional<AccountFailure> failure) {
+                        if (alive.expired()) return;
+                        // Without the keyring the session still works for this run; it is only not kept for
+                        // the next.
+                        if (failure) logWarning("session not kept: ", failure->message);
+                        done(account);
+                    });
 }
 
 void SupabaseAuthGateway::restoreSession(std::function<void(Outcome<std::optional<Account>>)> done)
@@ -104,7 +109,8 @@ void SupabaseAuthGateway::refresh(TokenDone done)
 {
     if (!m_session) return done(AccountFailure{"not signed in"});
     const std::weak_ptr<bool> alive = m_alive;
-    const QByteArray body = QByteArray::fromStdString(Json{{"refresh_token", m_session->refreshToken}}.dump());
+    const QByteArray body =
+        QByteArray::fromStdString(Json{{"refresh_token", m_session->refreshToken}}.dump());
     m_client.send("POST", "/auth/v1/token?grant_type=refresh_token", body, {}, std::nullopt,
                   [this, alive, done](ServiceReply reply) {
                       if (alive.expired()) return;
@@ -150,7 +156,8 @@ void SupabaseAuthGateway::signUp(const std::string& email, const std::string& pa
                       if (!reply.ok()) return done(reply.failure());
                       const Json json = parseBody(reply.body);
                       // Without a session in the answer the service waits for the address to be confirmed.
-                      if (!json.is_object() || !json.contains("access_token")) return done(std::optional<Account>());
+                      if (!json.is_object() || !json.contains("access_token"))
+                          return done(std::optional<Account>());
                       takeSession(reply, [done](Outcome<Account> taken) {
                           if (const auto* failure = failureOf(taken)) return done(*failure);
                           done(std::optional(std::get<Account>(taken)));

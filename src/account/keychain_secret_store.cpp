@@ -1,6 +1,7 @@
 #include "account/keychain_secret_store.h"
 
 #include <QObject>
+
 #include <qt6keychain/keychain.h>
 
 namespace zilofa {
@@ -18,7 +19,8 @@ KeychainSecretStore::KeychainSecretStore(std::string service)
     : m_service(std::move(service))
 {}
 
-void KeychainSecretStore::read(const std::string& key, std::function<void(Outcome<std::optional<std::string>>)> done)
+void KeychainSecretStore::read(const std::string& key,
+                               std::function<void(Outcome<std::optional<std::string>>)> done)
 {
     auto* job = new QKeychain::ReadPasswordJob(QString::fromStdString(m_service));
     job->setAutoDelete(true);
@@ -26,9 +28,12 @@ void KeychainSecretStore::read(const std::string& key, std::function<void(Outcom
     job->setKey(QString::fromStdString(key));
     QObject::connect(job, &QKeychain::Job::finished, [done](QKeychain::Job* finished) {
         auto* reader = static_cast<QKeychain::ReadPasswordJob*>(finished);
-        if (reader->error() == QKeychain::NoError) done(std::optional(reader->textData().toStdString()));
-        else if (reader->error() == QKeychain::EntryNotFound) done(std::optional<std::string>());
-        else done(failureOf(*reader));
+        if (reader->error() == QKeychain::NoError)
+            done(std::optional(reader->textData().toStdString()));
+        else if (reader->error() == QKeychain::EntryNotFound)
+            done(std::optional<std::string>());
+        else
+            done(failureOf(*reader));
     });
     job->start();
 }
@@ -52,7 +57,8 @@ void KeychainSecretStore::remove(const std::string& key, Done done)
     job->setAutoDelete(true);
     job->setKey(QString::fromStdString(key));
     QObject::connect(job, &QKeychain::Job::finished, [done](QKeychain::Job* finished) {
-        const bool gone = finished->error() == QKeychain::NoError || finished->error() == QKeychain::EntryNotFound;
+        const bool gone =
+            finished->error() == QKeychain::NoError || finished->error() == QKeychain::EntryNotFound;
         done(gone ? std::nullopt : std::optional(failureOf(*finished)));
     });
     job->start();

@@ -14,7 +14,8 @@ namespace zilofa {
 class SecretStore {
 public:
     virtual ~SecretStore() = default;
-    virtual void read(const std::string& key, std::function<void(Outcome<std::optional<std::string>>)> done) = 0;
+    virtual void read(const std::string& key,
+                      std::function<void(Outcome<std::optional<std::string>>)> done) = 0;
     virtual void write(const std::string& key, const std::string& value, Done done) = 0;
     virtual void remove(const std::string& key, Done done) = 0;
 };

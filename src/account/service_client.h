@@ -1,14 +1,13 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <QByteArray>
-#include <QString>
 
 #include "account/account_config.h"
 #include "account/account_types.h"

@@ -16,9 +16,15 @@ QString value(const std::string& text)
     return QString::fromUtf8(QUrl::toPercentEncoding(QString::fromStdString(text)));
 }
 
-QString eqUser(const std::string& userId) { return "user_id=eq." + value(userId); }
+QString eqUser(const std::string& userId)
+{
+    return "user_id=eq." + value(userId);
+}
 
-QByteArray encode(const Json& json) { return QByteArray::fromStdString(json.dump()); }
+QByteArray encode(const Json& json)
+{
+    return QByteArray::fromStdString(json.dump());
+}
 
 std::optional<Json> rowsOf(const ServiceReply& reply)
 {
@@ -52,30 +58,34 @@ SupabaseSyncRemote::SupabaseSyncRemote(ServiceClient& client, TokenSource token,
     , m_scheduler(scheduler)
 {}
 
-SupabaseSyncRemote::~SupabaseSyncRemote() { *m_alive = false; }
+SupabaseSyncRemote::~SupabaseSyncRemote()
+{
+    *m_alive = false;
+}
 
 void SupabaseSyncRemote::request(const QByteArray& method, const QString& path, const QByteArray& body,
-                                 const ServiceClient::Headers& headers, std::function<void(ServiceReply)> done,
-                                 TokenFreshness freshness)
+                                 const ServiceClient::Headers& headers,
+                                 std::function<void(ServiceReply)> done, TokenFreshness freshness)
 {
     const std::weak_ptr<bool> alive = m_alive;
-    m_token(freshness, [this, alive, method, path, body, headers, done, freshness](Outcome<std::string> token) {
-        if (alive.expired()) return;
-        if (const auto* failure = failureOf(token)) {
-            ServiceReply reply;
-            reply.transportError = failure->message;
-            return done(reply);
-        }
-        m_client.send(method, "/rest/v1/" + path, body, headers, std::get<std::string>(token),
-                      [this, alive, method, path, body, headers, done, freshness](ServiceReply reply) {
-                          if (alive.expired()) return;
-                          // A token the service no longer takes (our clock ran slow, or it was revoked
-                          // and renewed elsewhere): renew it and try once more.
-                          if (reply.status == 401 && freshness == TokenFreshness::current)
-                              return request(method, path, body, headers, done, TokenFreshness::renew);
-                          done(std::move(reply));
-                      });
-    });
+    m_token(
+        freshness, [this, alive, method, path, body, headers, done, freshness](Outcome<std::string> token) {
+            if (alive.expired()) return;
+            if (const auto* failure = failureOf(token)) {
+                ServiceReply reply;
+                reply.transportError = failure->message;
+                return done(reply);
+            }
+            m_client.send(method, "/rest/v1/" + path, body, headers, std::get<std::string>(token),
+                          [this, alive, method, path, body, headers, done, freshness](ServiceReply reply) {
+                              if (alive.expired()) return;
+                              // A token the service no longer takes (our clock ran slow, or it was revoked
+                              // and renewed elsewhere): renew it and try once more.
+                              if (reply.status == 401 && freshness == TokenFreshness::current)
+                                  return request(method, path, body, headers, done, TokenFreshness::renew);
+                              done(std::move(reply));
+                          });
+        });
 }
 
 void SupabaseSyncRemote::pull(const std::string& userId, std::function<void(Outcome<SyncSnapshot>)> done)
@@ -118,7 +128,9 @@ void SupabaseSyncRemote::pullAsked(std::shared_ptr<PullState> state, int offset)
 
 void SupabaseSyncRemote::pullBank(std::shared_ptr<PullState> state)
 {
-    request("GET", "custom_banks?select=hash,name,questions&" + eqUser(state->userId) + "&order=created_at.desc&limit=1",
+    request("GET",
+            "custom_banks?select=hash,name,questions&" + eqUser(state->userId)
+                + "&order=created_at.desc&limit=1",
             {}, {}, [state](ServiceReply reply) {
                 if (!reply.ok()) return state->done(reply.failure());
                 const auto rows = rowsOf(reply);
@@ -167,14 +179,16 @@ void SupabaseSyncRemote::pushStep(std::shared_ptr<PushState> state)
                        {{"Prefer", "resolution=merge-duplicates,return=minimal"}}, next);
     case 1:
         if (!writes.resetAt) return pushStep(state);
-        return request("DELETE", "asked_questions?" + eqUser(user) + "&asked_at=lte." + value(toIsoUtc(*writes.resetAt)),
-                       {}, minimal, next);
+        return request(
+            "DELETE", "asked_questions?" + eqUser(user) + "&asked_at=lte." + value(toIsoUtc(*writes.resetAt)),
+            {}, minimal, next);
     case 2: {
         if (state->askedSent >= state->asked.size()) return pushStep(state);
         Json rows = Json::array();
         const std::size_t end = std::min(state->asked.size(), state->askedSent + batchSize);
         for (std::size_t i = state->askedSent; i < end; ++i)
-            rows.push_back(Json{{"user_id", user}, {"fingerprint", state->asked[i].first},
+            rows.push_back(Json{{"user_id", user},
+                                {"fingerprint", state->asked[i].first},
                                 {"asked_at", toIsoUtc(state->asked[i].second)}});
         state->askedSent = end;
         --state->step; // come back here until every batch is sent
@@ -195,8 +209,7 @@ void SupabaseSyncRemote::pushStep(std::shared_ptr<PushState> state)
                                                 {"questions", questions}}})),
                        minimal, next);
     }
-    default:
-        state->done(std::nullopt);
+    default: state->done(std::nullopt);
     }
 }
 

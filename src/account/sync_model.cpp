@@ -22,7 +22,8 @@ SyncSnapshot mergeSnapshots(const SyncSnapshot& local, const SyncSnapshot& remot
     SyncSnapshot merged;
 
     if (local.settings) {
-        const bool remoteNewer = remote.settings && remote.settings->gameUpdatedAt > local.settings->gameUpdatedAt;
+        const bool remoteNewer =
+            remote.settings && remote.settings->gameUpdatedAt > local.settings->gameUpdatedAt;
         merged.settings = remoteNewer ? remote.settings : local.settings;
     } else {
         merged.settings = remote.settings;
@@ -46,9 +47,11 @@ RemoteWrites remoteWrites(const SyncSnapshot& remote, const SyncSnapshot& merged
 {
     RemoteWrites writes;
     const bool settingsChanged =
-        merged.settings && (!remote.settings || remote.settings->gameUpdatedAt != merged.settings->gameUpdatedAt);
+        merged.settings
+        && (!remote.settings || remote.settings->gameUpdatedAt != merged.settings->gameUpdatedAt);
     const bool resetChanged = merged.ledger.resetAt != remote.ledger.resetAt;
-    if (settingsChanged || resetChanged) writes.settings = profileJson(merged.settings, merged.ledger.resetAt);
+    if (settingsChanged || resetChanged)
+        writes.settings = profileJson(merged.settings, merged.ledger.resetAt);
 
     for (const auto& [fingerprint, at] : merged.ledger.asked)
         if (!remote.ledger.asked.contains(fingerprint)) writes.newAsked.emplace(fingerprint, at);
@@ -80,9 +83,11 @@ SyncProfile profileFromJson(const Json& profile)
     const auto game = profile.find("game");
     const auto updatedAt = profile.find("gameUpdatedAt");
     if (game != profile.end() && game->is_object() && updatedAt != profile.end() && updatedAt->is_string())
-        if (const auto at = parseIsoTime(updatedAt->get<std::string>())) out.settings = SyncSettings{*game, *at};
+        if (const auto at = parseIsoTime(updatedAt->get<std::string>()))
+            out.settings = SyncSettings{*game, *at};
     const auto resetAt = profile.find("readResetAt");
-    if (resetAt != profile.end() && resetAt->is_string()) out.resetAt = parseIsoTime(resetAt->get<std::string>());
+    if (resetAt != profile.end() && resetAt->is_string())
+        out.resetAt = parseIsoTime(resetAt->get<std::string>());
     return out;
 }
 

@@ -6,14 +6,18 @@
 
 namespace zilofa {
 
-SyncService::SyncService(SettingsRepository& repository, SyncRemote& remote, Scheduler& scheduler, UserId userId)
+SyncService::SyncService(SettingsRepository& repository, SyncRemote& remote, Scheduler& scheduler,
+                         UserId userId)
     : m_repository(repository)
     , m_remote(remote)
     , m_scheduler(scheduler)
     , m_userId(std::move(userId))
 {}
 
-SyncService::~SyncService() { *m_alive = false; }
+SyncService::~SyncService()
+{
+    *m_alive = false;
+}
 
 void SyncService::schedule()
 {

@@ -15,7 +15,8 @@ namespace {
 
 TEST(AccountConfig, TheFileThenTheEnvironmentAndNothingWhenEitherPartIsMissing)
 {
-    const fs::path folder = fs::temp_directory_path() / ("zilofa-account-config-" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("zilofa-account-config-" + std::to_string(::getpid()));
     ScopedLogSink quiet([](LogLevel, std::string_view) {});
     const struct {
         const char* name;
@@ -24,13 +25,22 @@ TEST(AccountConfig, TheFileThenTheEnvironmentAndNothingWhenEitherPartIsMissing)
         std::optional<AccountConfig> expected;
     } cases[] = {
         {"nothing anywhere", std::nullopt, {}, std::nullopt},
-        {"file only", R"({"url":"https://a.example.co/","publicKey":"k1"})", {}, AccountConfig{"https://a.example.co", "k1"}},
-        {"environment only", std::nullopt, {{"ZILOFA_ACCOUNT_URL", "https://b.example.co"}, {"ZILOFA_ACCOUNT_KEY", "k2"}},
+        {"file only",
+         R"({"url":"https://a.example.co/","publicKey":"k1"})",
+         {},
+         AccountConfig{"https://a.example.co", "k1"}},
+        {"environment only",
+         std::nullopt,
+         {{"ZILOFA_ACCOUNT_URL", "https://b.example.co"}, {"ZILOFA_ACCOUNT_KEY", "k2"}},
          AccountConfig{"https://b.example.co", "k2"}},
-        {"environment wins field by field", R"({"url":"https://a.example.co","publicKey":"k1"})",
-         {{"ZILOFA_ACCOUNT_KEY", "k3"}}, AccountConfig{"https://a.example.co", "k3"}},
-        {"an empty variable does not erase the file", R"({"url":"https://a.example.co","publicKey":"k1"})",
-         {{"ZILOFA_ACCOUNT_URL", ""}}, AccountConfig{"https://a.example.co", "k1"}},
+        {"environment wins field by field",
+         R"({"url":"https://a.example.co","publicKey":"k1"})",
+         {{"ZILOFA_ACCOUNT_KEY", "k3"}},
+         AccountConfig{"https://a.example.co", "k3"}},
+        {"an empty variable does not erase the file",
+         R"({"url":"https://a.example.co","publicKey":"k1"})",
+         {{"ZILOFA_ACCOUNT_URL", ""}},
+         AccountConfig{"https://a.example.co", "k1"}},
         {"address without key", R"({"url":"https://a.example.co"})", {}, std::nullopt},
         {"damaged file", "{not json", {{"ZILOFA_ACCOUNT_KEY", "k"}}, std::nullopt},
         {"wrong shape", R"(["https://a.example.co","k"])", {}, std::nullopt},

@@ -18,7 +18,8 @@ public:
     int signOuts = 0;
 
     void restoreSession(std::function<void(Outcome<std::optional<Account>>)> done) override { done(kept); }
-    void signIn(const std::string& email, const std::string&, std::function<void(Outcome<Account>)> done) override
+    void signIn(const std::string& email, const std::string&,
+                std::function<void(Outcome<Account>)> done) override
     {
         if (signInFailure) return done(*signInFailure);
         done(Account{"u-" + email, email});
@@ -35,8 +36,10 @@ public:
     }
     void deleteAccount(Done done) override
     {
-        if (holdDelete) heldDelete = [this, done] { done(deleteFailure); };
-        else done(deleteFailure);
+        if (holdDelete)
+            heldDelete = [this, done] { done(deleteFailure); };
+        else
+            done(deleteFailure);
     }
 };
 

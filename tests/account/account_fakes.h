@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+
 #include <unistd.h>
 
 #include "account/account_controller.h"
@@ -43,7 +44,8 @@ public:
                 account.settings = profile.settings;
                 account.ledger.resetAt = profile.resetAt;
             }
-            if (writes.resetAt) std::erase_if(account.ledger.asked, [&](auto& e) { return e.second <= *writes.resetAt; });
+            if (writes.resetAt)
+                std::erase_if(account.ledger.asked, [&](auto& e) { return e.second <= *writes.resetAt; });
             for (const auto& entry : writes.newAsked) account.ledger.asked.insert(entry);
             if (writes.bankChanged) account.bank = writes.bank;
             done(std::nullopt);
@@ -59,8 +61,10 @@ public:
 private:
     void answer(std::function<void()> reply)
     {
-        if (holdAnswers) pending.push_back(std::move(reply));
-        else reply();
+        if (holdAnswers)
+            pending.push_back(std::move(reply));
+        else
+            reply();
     }
 };
 

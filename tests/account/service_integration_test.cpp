@@ -2,11 +2,11 @@
 // for the service's REST and authentication endpoints that runs every request as the signed-in user,
 // so that row-level security decides what each request may reach.
 
+#include <QProcess>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -85,17 +85,19 @@ struct Backend {
         }
         pgPort = freeTcpPort();
         const std::string data = (dir / "data").string();
-        if (run(asPostgres + bin + "/initdb -D " + data + " -A trust -U postgres >/dev/null 2>&1; echo $?") != "0"
+        if (run(asPostgres + bin + "/initdb -D " + data + " -A trust -U postgres >/dev/null 2>&1; echo $?")
+                != "0"
             || run(asPostgres + bin + "/pg_ctl -D " + data + " -o \"-p " + std::to_string(pgPort) + " -k "
-                   + dir.string() + " -c listen_addresses=127.0.0.1\" -w -l " + data + ".log start >/dev/null 2>&1; echo $?")
+                   + dir.string() + " -c listen_addresses=127.0.0.1\" -w -l " + data
+                   + ".log start >/dev/null 2>&1; echo $?")
                    != "0") {
             skipReason = "the throw-away PostgreSQL server did not start";
             return;
         }
-        const std::string load = run("PGOPTIONS='-c client_min_messages=warning' psql -h " + dir.string() + " -p "
-                                     + std::to_string(pgPort) + " -U postgres -d postgres -q -v ON_ERROR_STOP=1 -f "
-                                     + sourceDir + "/tests/account/service_platform.sql -f " + sourceDir
-                                     + "/deploy/schema.sql 2>&1; echo $?");
+        const std::string load =
+            run("PGOPTIONS='-c client_min_messages=warning' psql -h " + dir.string() + " -p "
+                + std::to_string(pgPort) + " -U postgres -d postgres -q -v ON_ERROR_STOP=1 -f " + sourceDir
+                + "/tests/account/service_platform.sql -f " + sourceDir + "/deploy/schema.sql 2>&1; echo $?");
         if (!load.ends_with("0")) {
             skipReason = "schema did not load: " + load;
             return;
@@ -109,7 +111,8 @@ struct Backend {
         while (!standIn->canReadLine() && standIn->waitForReadyRead(10000)) {
         }
         if (!standIn->canReadLine()) {
-            skipReason = "the service stand-in did not start: " + standIn->readAllStandardError().toStdString();
+            skipReason =
+                "the service stand-in did not start: " + standIn->readAllStandardError().toStdString();
             return;
         }
         const QString line = QString::fromUtf8(standIn->readLine()).trimmed();
@@ -126,7 +129,8 @@ struct Backend {
         }
         if (pgPort && !dir.empty()) {
             const std::string bin = postgresBin();
-            run(asPostgres + bin + "/pg_ctl -D " + (dir / "data").string() + " -m fast -w stop >/dev/null 2>&1");
+            run(asPostgres + bin + "/pg_ctl -D " + (dir / "data").string()
+                + " -m fast -w stop >/dev/null 2>&1");
         }
         if (!dir.empty()) fs::remove_all(dir);
     }
@@ -225,7 +229,8 @@ std::vector<std::string> requestLog()
     spinUntil([&] { return !log.is_null(); });
     std::vector<std::string> lines;
     for (const auto& line : log)
-        if (!line.get<std::string>().starts_with("POST /__control/")) lines.push_back(line.get<std::string>());
+        if (!line.get<std::string>().starts_with("POST /__control/"))
+            lines.push_back(line.get<std::string>());
     return lines;
 }
 
@@ -246,9 +251,11 @@ protected:
     }
     void TearDown() override { control("ok"); }
 
-    std::string rows(const std::string& table, const std::string& userId, const std::string& what = "count(*)")
+    std::string rows(const std::string& table, const std::string& userId,
+                     const std::string& what = "count(*)")
     {
-        return backend().psql("select " + what + " from public." + table + " where user_id = '" + userId + "'");
+        return backend().psql("select " + what + " from public." + table + " where user_id = '" + userId
+                              + "'");
     }
     // Log lines are kept and shown only when a test fails.
     std::string logged;
@@ -379,7 +386,8 @@ TEST_F(ServiceIntegration, DeletingTheAccountRemovesItsRowsAndLeavesSyncIdle)
     EXPECT_FALSE(phone.controller.account());
     EXPECT_EQ(phone.sync.status(), SyncStatus::idle);
     EXPECT_TRUE(phone.secrets.values().empty());
-    for (const char* table : {"profiles", "asked_questions", "custom_banks"}) EXPECT_EQ(rows(table, user), "0") << table;
+    for (const char* table : {"profiles", "asked_questions", "custom_banks"})
+        EXPECT_EQ(rows(table, user), "0") << table;
     EXPECT_EQ(backend().psql("select count(*) from auth.users where id = '" + user + "'"), "0");
     EXPECT_EQ(phone.device.repository.load().answerSeconds, 16) << "the phone keeps what it has";
 
@@ -410,8 +418,10 @@ TEST_F(ServiceIntegration, PullAndPushSpeakTheServicesRestShapes)
     EXPECT_EQ(log[0], "GET /rest/v1/profiles?select=settings&" + id + "&limit=1");
     EXPECT_EQ(log[1], "GET /rest/v1/asked_questions?select=fingerprint,asked_at&" + id
                           + "&order=fingerprint.desc&limit=1000&offset=0");
-    EXPECT_EQ(log[2], "GET /rest/v1/custom_banks?select=hash,name,questions&" + id + "&order=created_at.desc&limit=1");
-    EXPECT_EQ(log[3], "POST /rest/v1/profiles?on_conflict=user_id [resolution=merge-duplicates,return=minimal]");
+    EXPECT_EQ(log[2], "GET /rest/v1/custom_banks?select=hash,name,questions&" + id
+                          + "&order=created_at.desc&limit=1");
+    EXPECT_EQ(log[3],
+              "POST /rest/v1/profiles?on_conflict=user_id [resolution=merge-duplicates,return=minimal]");
     EXPECT_TRUE(log[4].starts_with("DELETE /rest/v1/asked_questions?" + id + "&asked_at=lte.")) << log[4];
     EXPECT_TRUE(log[4].ends_with("Z [return=minimal]")) << log[4];
     EXPECT_EQ(log[5], "POST /rest/v1/asked_questions?on_conflict=user_id,fingerprint "
@@ -470,7 +480,8 @@ TEST_F(ServiceIntegration, TheProgramsWiringSyncsLocalChangesUntilSignOut)
     AccountController& controller = services.controller();
     ASSERT_TRUE(controller.isAvailable());
     controller.signUp("wired@zilofa.test", "secret-123");
-    ASSERT_TRUE(spinUntil([&] { return !controller.busy() && controller.syncService()->status() == SyncStatus::synced; }));
+    ASSERT_TRUE(spinUntil(
+        [&] { return !controller.busy() && controller.syncService()->status() == SyncStatus::synced; }));
     const std::string user = controller.account()->userId;
 
     GameSettings settings = device.repository.load();
@@ -519,10 +530,12 @@ TEST_F(ServiceIntegration, AFailingOrUnreachableServiceGivesTheTextsAndLosesNoth
 
     // A later start with nothing listening: the kept session still says who is signed in, syncs fail
     // and the device's settings stay.
-    CloudDevice away("cloud-away", AccountConfig{"http://127.0.0.1:" + std::to_string(freeTcpPort()), publicKey});
-    away.secrets.write(SupabaseAuthGateway::sessionKey,
-                       Json{{"refresh_token", "r"}, {"user_id", user}, {"email", "offline@zilofa.test"}}.dump(),
-                       [](auto) {});
+    CloudDevice away("cloud-away",
+                     AccountConfig{"http://127.0.0.1:" + std::to_string(freeTcpPort()), publicKey});
+    away.secrets.write(
+        SupabaseAuthGateway::sessionKey,
+        Json{{"refresh_token", "r"}, {"user_id", user}, {"email", "offline@zilofa.test"}}.dump(),
+        [](auto) {});
     away.setAnswerSeconds(19);
     away.controller.start();
     ASSERT_TRUE(away.settle());

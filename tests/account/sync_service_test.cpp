@@ -12,7 +12,10 @@ namespace {
 
 class SyncServiceTest : public ::testing::Test {
 protected:
-    SyncServiceTest() { device.repository.setSyncHook([this] { sync.schedule(); }); }
+    SyncServiceTest()
+    {
+        device.repository.setSyncHook([this] { sync.schedule(); });
+    }
 
     std::optional<std::string> user = "user-1";
     Device device{"service"};
@@ -102,7 +105,8 @@ TEST_F(SyncServiceTest, ResetCancelsTheTimerAndARunInFlightLeavesTheDeviceAlone)
     EXPECT_EQ(sync.status(), SyncStatus::idle);
     remote.releaseOne();
     EXPECT_EQ(sync.status(), SyncStatus::idle);
-    EXPECT_EQ(device.repository.load().answerSeconds, 10) << "a signed-out run must not write the account's settings";
+    EXPECT_EQ(device.repository.load().answerSeconds, 10)
+        << "a signed-out run must not write the account's settings";
 }
 
 TEST_F(SyncServiceTest, AdoptingTakesTheAccountsBankOnlyWhenTheDeviceHasNone)

@@ -23,7 +23,10 @@ namespace texts = settings_texts;
 
 namespace {
 
-QString q(const char* text) { return QString::fromUtf8(text); }
+QString q(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 QIcon glyph(bool youtube)
 {
@@ -118,7 +121,8 @@ AboutScreen::AboutScreen(std::function<void()> back, OpenOutside open, QString v
     auto* version = settingsParagraph(m_versionLine, KitText::label, QColor(kit::yellow), Qt::AlignCenter);
     version->setObjectName(QStringLiteral("about-version"));
     l->addWidget(version);
-    l->addWidget(settingsParagraph(q(texts::aboutBlurb), KitText::body, QColor(kit::softText), Qt::AlignCenter));
+    l->addWidget(
+        settingsParagraph(q(texts::aboutBlurb), KitText::body, QColor(kit::softText), Qt::AlignCenter));
     page->addWidget(card({}, brand, QColor(kit::surface)));
 
     QWidget* how = column(l);
@@ -169,9 +173,9 @@ AboutScreen::AboutScreen(std::function<void()> back, OpenOutside open, QString v
     l->addWidget(settingsParagraph(maker.rights, KitText::body, ink));
     for (const QString& bullet : {q(texts::aboutFonts), maker.soundsCredit, q(texts::aboutQuestions)})
         l->addWidget(settingsParagraph(bullet, KitText::body, ink));
-    auto* licenceButton = new GameButton(q(texts::aboutLicences), licences ? std::move(licences) : std::function<void()>([this] {
-        QMessageBox::aboutQt(this);
-    }));
+    auto* licenceButton = new GameButton(
+        q(texts::aboutLicences),
+        licences ? std::move(licences) : std::function<void()>([this] { QMessageBox::aboutQt(this); }));
     licenceButton->setObjectName(QStringLiteral("about-licences"));
     licenceButton->setTone(GameButtonTone::secondary);
     licenceButton->setSize(GameButtonSize::small);
@@ -188,6 +192,9 @@ AboutScreen::AboutScreen(std::function<void()> back, OpenOutside open, QString v
                                       .scrollable = true}));
 }
 
-QString AboutScreen::versionLine() const { return m_versionLine; }
+QString AboutScreen::versionLine() const
+{
+    return m_versionLine;
+}
 
 } // namespace zilofa

@@ -33,7 +33,8 @@ public:
     // `versionText` is the version and the build in parentheses ("1.2.0 (42)"), empty while unknown.
     // `licences` opens the platform's licence page; by default Qt's own about box.
     AboutScreen(std::function<void()> back, OpenOutside open, QString versionText = {},
-                std::function<void()> licences = {}, MakerInfo maker = zilofaMaker(), QWidget* parent = nullptr);
+                std::function<void()> licences = {}, MakerInfo maker = zilofaMaker(),
+                QWidget* parent = nullptr);
 
     QString versionLine() const;
 

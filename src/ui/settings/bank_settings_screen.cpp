@@ -23,7 +23,10 @@ namespace texts = settings_texts;
 
 namespace {
 
-QString q(const char* text) { return QString::fromUtf8(text); }
+QString q(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 // Our own words around the file chooser; the messages about a bad file are the bank parser's.
 const char* const importLabel = "جيب ملف أسئلة";
@@ -95,7 +98,10 @@ BankSettingsScreen::BankSettingsScreen(SettingsRepository& repository, std::func
     rebuildFileSection();
 }
 
-QString BankSettingsScreen::importMessage() const { return m_message->isHidden() ? QString() : m_message->text(); }
+QString BankSettingsScreen::importMessage() const
+{
+    return m_message->isHidden() ? QString() : m_message->text();
+}
 
 void BankSettingsScreen::rebuildFileSection()
 {
@@ -108,8 +114,8 @@ void BankSettingsScreen::rebuildFileSection()
         auto* inner = new QVBoxLayout(content);
         inner->setContentsMargins(0, 0, 0, 0);
         inner->setSpacing(10);
-        const QString line = zilofa::tr(q(texts::fileCardLine),
-                                {QString::fromStdString(*settings.bankName), settings.bankQuestionCount});
+        const QString line = zilofa::tr(
+            q(texts::fileCardLine), {QString::fromStdString(*settings.bankName), settings.bankQuestionCount});
         auto* name = settingsParagraph(line, KitText::label, QColor(kit::yellow));
         name->setObjectName(QStringLiteral("settings-file-name"));
         inner->addWidget(name);
@@ -141,9 +147,8 @@ void BankSettingsScreen::rebuildFileSection()
 
 GameButton* BankSettingsScreen::importButton(const QString& label, GameButtonSize size)
 {
-    auto* import = new GameButton(label, [this] {
-        m_chooseFile(this, [this](const QString& path) { importFile(path); });
-    });
+    auto* import = new GameButton(
+        label, [this] { m_chooseFile(this, [this](const QString& path) { importFile(path); }); });
     import->setObjectName(QStringLiteral("settings-import"));
     import->setTone(GameButtonTone::secondary);
     import->setSize(size);

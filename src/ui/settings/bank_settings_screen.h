@@ -24,9 +24,9 @@ public:
 
     // `howToPlay` may be empty (no button then); `account` may be null (no card then). `chooseFile`
     // defaults to the platform's file dialog.
-    BankSettingsScreen(SettingsRepository& repository, std::function<void()> back, std::function<void()> about,
-                       std::function<void()> howToPlay, AccountController* account, FileChooser chooseFile = {},
-                       QWidget* parent = nullptr);
+    BankSettingsScreen(SettingsRepository& repository, std::function<void()> back,
+                       std::function<void()> about, std::function<void()> howToPlay,
+                       AccountController* account, FileChooser chooseFile = {}, QWidget* parent = nullptr);
 
     // Reads the file at `path` and imports it; a file that cannot be read or parsed leaves the current
     // one and shows why.

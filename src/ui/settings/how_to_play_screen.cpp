@@ -21,7 +21,10 @@ namespace texts = settings_texts;
 
 namespace {
 
-QString q(const char* text) { return QString::fromUtf8(text); }
+QString q(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 QColor stepColour(std::string_view name)
 {
@@ -32,16 +35,19 @@ QColor stepColour(std::string_view name)
     return QColor(kit::cream);
 }
 
-constexpr StepArtKind playerArt[] = {StepArtKind::phones,     StepArtKind::avatars,  StepArtKind::roomCard,
-                                     StepArtKind::teams,      StepArtKind::buzzer,   StepArtKind::playOrPass,
-                                     StepArtKind::yourTurn,   StepArtKind::strikes,  StepArtKind::star,
+constexpr StepArtKind playerArt[] = {StepArtKind::phones,    StepArtKind::avatars, StepArtKind::roomCard,
+                                     StepArtKind::teams,     StepArtKind::buzzer,  StepArtKind::playOrPass,
+                                     StepArtKind::yourTurn,  StepArtKind::strikes, StepArtKind::star,
                                      StepArtKind::television};
 constexpr StepArtKind hostArt[] = {StepArtKind::modes,     StepArtKind::multipliers, StepArtKind::ticket,
                                    StepArtKind::reorder,   StepArtKind::startPill,   StepArtKind::versus,
                                    StepArtKind::judge,     StepArtKind::strikes,     StepArtKind::endPills,
                                    StepArtKind::television};
 
-QString roleName(HowToPlayRole role) { return role == HowToPlayRole::host ? "host" : "player"; }
+QString roleName(HowToPlayRole role)
+{
+    return role == HowToPlayRole::host ? "host" : "player";
+}
 
 // Drawing pieces, all with the kit's ink outline.
 const QColor ink(kit::ink);
@@ -90,7 +96,8 @@ void strike(QPainter& p, const QRectF& box, bool lit)
 {
     block(p, box, lit ? QColor(kit::pink) : QColor(kit::muted4), 8);
     p.setPen(QPen(lit ? QColor(kit::cream) : QColor(kit::muted3), 5, Qt::SolidLine, Qt::RoundCap));
-    const QRectF x = box.adjusted(box.width() * 0.28, box.height() * 0.28, -box.width() * 0.28, -box.height() * 0.28);
+    const QRectF x =
+        box.adjusted(box.width() * 0.28, box.height() * 0.28, -box.width() * 0.28, -box.height() * 0.28);
     p.drawLine(x.topLeft(), x.bottomRight());
     p.drawLine(x.topRight(), x.bottomLeft());
 }
@@ -123,8 +130,9 @@ void StepArt::paintEvent(QPaintEvent*)
 
     switch (m_kind) {
     case StepArtKind::phones:
-        for (int i = -1; i <= 1; ++i) phone(p, c + QPointF(i * 54, i == 0 ? -4 : 6), i == 0 ? 78 : 64,
-                                           i == 0 ? QColor(kit::yellow) : QColor(kit::teal));
+        for (int i = -1; i <= 1; ++i)
+            phone(p, c + QPointF(i * 54, i == 0 ? -4 : 6), i == 0 ? 78 : 64,
+                  i == 0 ? QColor(kit::yellow) : QColor(kit::teal));
         break;
     case StepArtKind::avatars:
         for (int i = -1; i <= 1; ++i) {
@@ -134,7 +142,8 @@ void StepArt::paintEvent(QPaintEvent*)
         }
         break;
     case StepArtKind::roomCard: {
-        const QRectF card(c.x() - std::min(110.0, w / 2 - 12), c.y() - 30, 2 * std::min(110.0, w / 2 - 12), 60);
+        const QRectF card(c.x() - std::min(110.0, w / 2 - 12), c.y() - 30, 2 * std::min(110.0, w / 2 - 12),
+                          60);
         block(p, card, QColor(kit::cream), 14);
         p.setPen(ink);
         p.setFont(kitFont(FontRole::display, 17, 800));
@@ -148,7 +157,8 @@ void StepArt::paintEvent(QPaintEvent*)
         for (int side = 0; side < 2; ++side) {
             const QRectF team(side == 0 ? c.x() + 8 : c.x() - 128, c.y() - 36, 120, 72);
             block(p, team, side == 0 ? QColor(kit::team1) : QColor(kit::team2), 14);
-            for (int i = 0; i < 3; ++i) face(p, QPointF(team.left() + 24 + i * 36, team.center().y()), 13, QColor(kit::cream));
+            for (int i = 0; i < 3; ++i)
+                face(p, QPointF(team.left() + 24 + i * 36, team.center().y()), 13, QColor(kit::cream));
         }
         break;
     case StepArtKind::buzzer: {
@@ -191,7 +201,8 @@ void StepArt::paintEvent(QPaintEvent*)
         const QRectF text(panel.left() + 16, c.y() - 30, w - 110, 30);
         p.drawText(text, Qt::AlignLeading | Qt::AlignVCenter, word(m_words, 0));
         p.setFont(kitFont(FontRole::body, 13, 700));
-        p.drawText(text.translated(0, 30), Qt::AlignLeading | Qt::AlignVCenter, zilofa::tr(word(m_words, 1), {5}));
+        p.drawText(text.translated(0, 30), Qt::AlignLeading | Qt::AlignVCenter,
+                   zilofa::tr(word(m_words, 1), {5}));
         break;
     }
     case StepArtKind::television: {
@@ -202,7 +213,8 @@ void StepArt::paintEvent(QPaintEvent*)
         p.drawRoundedRect(screen.adjusted(6, 6, -6, -6), 5, 5);
         for (int i = 0; i < 3; ++i) {
             p.setBrush(QColor(kit::yellow));
-            p.drawRoundedRect(QRectF(screen.left() + 18, screen.top() + 14 + i * 15, screen.width() - 36, 10), 4, 4);
+            p.drawRoundedRect(QRectF(screen.left() + 18, screen.top() + 14 + i * 15, screen.width() - 36, 10),
+                              4, 4);
         }
         p.setPen(QPen(ink, 4, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(c + QPointF(-22, 40), c + QPointF(22, 40));
@@ -229,12 +241,14 @@ void StepArt::paintEvent(QPaintEvent*)
         const QRectF ticket(c.x() - 100, c.y() - 32, 200, 64);
         block(p, ticket, QColor(kit::yellow), 12);
         p.setPen(QPen(ink, 2, Qt::DashLine));
-        p.drawLine(QPointF(ticket.left() + 60, ticket.top() + 8), QPointF(ticket.left() + 60, ticket.bottom() - 8));
+        p.drawLine(QPointF(ticket.left() + 60, ticket.top() + 8),
+                   QPointF(ticket.left() + 60, ticket.bottom() - 8));
         p.setPen(Qt::NoPen);
         p.setBrush(ink);
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j)
-                if ((i * 3 + j) % 3 != 1) p.drawRect(QRectF(ticket.left() + 14 + i * 9, ticket.top() + 14 + j * 9, 8, 8));
+                if ((i * 3 + j) % 3 != 1)
+                    p.drawRect(QRectF(ticket.left() + 14 + i * 9, ticket.top() + 14 + j * 9, 8, 8));
         p.setPen(ink);
         p.setFont(kitFont(FontRole::display, 22, 800));
         p.drawText(ticket.adjusted(64, 0, -8, 0), Qt::AlignCenter, QStringLiteral("7K4Q"));
@@ -285,8 +299,10 @@ void HowToPlayScreen::chooseRole(std::optional<HowToPlayRole> role)
 
 void HowToPlayScreen::goBack()
 {
-    if (m_role) chooseRole(std::nullopt);
-    else if (m_back) m_back();
+    if (m_role)
+        chooseRole(std::nullopt);
+    else if (m_back)
+        m_back();
 }
 
 void HowToPlayScreen::keyPressEvent(QKeyEvent* event)
@@ -322,8 +338,9 @@ QWidget* HowToPlayScreen::picker()
         const char* line;
         QRgb colour;
         StepArtKind art;
-    } cards[] = {{HowToPlayRole::host, texts::howHost, texts::howHostBody, kit::yellow, StepArtKind::phones},
-                 {HowToPlayRole::player, texts::howPlayer, texts::howPlayerBody, kit::teal, StepArtKind::buzzer}};
+    } cards[] = {
+        {HowToPlayRole::host, texts::howHost, texts::howHostBody, kit::yellow, StepArtKind::phones},
+        {HowToPlayRole::player, texts::howPlayer, texts::howPlayerBody, kit::teal, StepArtKind::buzzer}};
     for (const auto& c : cards) {
         auto* content = new QWidget;
         auto* inner = new QVBoxLayout(content);

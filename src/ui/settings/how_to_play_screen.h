@@ -12,8 +12,24 @@ enum class HowToPlayRole { host, player };
 
 // The small drawings of the guide, one per step and one per role card.
 enum class StepArtKind {
-    phones, avatars, roomCard, teams, buzzer, playOrPass, yourTurn, strikes, star, television,
-    modes, multipliers, ticket, reorder, startPill, versus, judge, endPills,
+    phones,
+    avatars,
+    roomCard,
+    teams,
+    buzzer,
+    playOrPass,
+    yourTurn,
+    strikes,
+    star,
+    television,
+    modes,
+    multipliers,
+    ticket,
+    reorder,
+    startPill,
+    versus,
+    judge,
+    endPills,
 };
 
 // A 104-high panel with a step's picture, built from the kit's shapes and the step's own words.

@@ -33,15 +33,18 @@ public:
     {
         done(AccountFailure{"shot"});
     }
-    void signUp(const std::string&, const std::string&, std::function<void(Outcome<std::optional<Account>>)> done) override
+    void signUp(const std::string&, const std::string&,
+                std::function<void(Outcome<std::optional<Account>>)> done) override
     {
         done(std::optional<Account>());
     }
     void signOut(Done done) override { done(std::nullopt); }
     void deleteAccount(Done done) override
     {
-        if (deleteHangs) m_held = std::move(done);
-        else done(deleteFails ? std::optional(AccountFailure{"offline"}) : std::nullopt);
+        if (deleteHangs)
+            m_held = std::move(done);
+        else
+            done(deleteFails ? std::optional(AccountFailure{"offline"}) : std::nullopt);
     }
 
 private:
@@ -55,9 +58,12 @@ public:
     RemoteMood mood = RemoteMood::answers;
     void pull(const std::string&, std::function<void(Outcome<SyncSnapshot>)> done) override
     {
-        if (mood == RemoteMood::hangs) m_held.push_back([done] { done(SyncSnapshot{}); });
-        else if (mood == RemoteMood::fails) done(AccountFailure{"HTTP 500"});
-        else done(SyncSnapshot{});
+        if (mood == RemoteMood::hangs)
+            m_held.push_back([done] { done(SyncSnapshot{}); });
+        else if (mood == RemoteMood::fails)
+            done(AccountFailure{"HTTP 500"});
+        else
+            done(SyncSnapshot{});
     }
     void push(const std::string&, const RemoteWrites&, Done done) override { done(std::nullopt); }
 
@@ -82,10 +88,12 @@ struct ShotWorld {
     ShotWorld(bool available, RemoteMood mood)
     {
         remote.mood = mood;
-        sync = std::make_unique<SyncService>(repository, remote, scheduler, [this]() -> std::optional<std::string> {
-            if (!controller || !controller->account()) return std::nullopt;
-            return controller->account()->userId;
-        });
+        sync = std::make_unique<SyncService>(repository, remote, scheduler,
+                                             [this]() -> std::optional<std::string> {
+                                                 if (!controller || !controller->account())
+                                                     return std::nullopt;
+                                                 return controller->account()->userId;
+                                             });
         controller = available ? std::make_unique<AccountController>(&gateway, sync.get())
                                : std::make_unique<AccountController>(nullptr, nullptr);
     }
@@ -116,7 +124,9 @@ QWidget* settingsShot(bool available, std::optional<Account> account, RemoteMood
     world->gateway.kept = std::move(account);
     world->controller->start();
     if (then) then(*world);
-    return own(new BankSettingsScreen(world->repository, [] {}, [] {}, [] {}, world->controller.get()), world);
+    return own(new BankSettingsScreen(
+                   world->repository, [] {}, [] {}, [] {}, world->controller.get()),
+               world);
 }
 
 Shot phoneShot(const char* description, std::function<QWidget*(double)> build)
@@ -133,45 +143,53 @@ Shot phoneShot(const char* description, std::function<QWidget*(double)> build)
 void registerSettingsShots(ShotRegistry& registry)
 {
     const Account withEmail{"u1", "huda@example.com"};
-    registry.add("settings-unavailable", phoneShot("settings: no file, no account service on this build",
-                                          [](double) { return settingsShot(false, {}, RemoteMood::answers, false); }));
-    registry.add("settings-file-sign-in", phoneShot("settings: an imported file, signed out with the sign-in form",
-                                           [](double) { return settingsShot(true, {}, RemoteMood::answers, true); }));
-    registry.add("settings-account-synced", phoneShot("settings: signed in with an address, everything saved",
-                  [withEmail](double) { return settingsShot(true, withEmail, RemoteMood::answers, true); }));
-    registry.add("settings-account-syncing", phoneShot("settings: signed in without an address, saving", [](double) {
-                      return settingsShot(true, Account{"u1", std::nullopt}, RemoteMood::hangs, false);
-                  }));
-    registry.add("settings-account-failed", phoneShot("settings: signed in, the last save failed", [withEmail](double) {
-                      return settingsShot(true, withEmail, RemoteMood::fails, false);
-                  }));
-    registry.add("settings-account-busy", phoneShot("settings: deleting the account, buttons off", [withEmail](double) {
-                      return settingsShot(true, withEmail, RemoteMood::answers, false, [](ShotWorld& world) {
-                          world.gateway.deleteHangs = true;
-                          world.controller->deleteAccount();
-                      });
-                  }));
-    registry.add("settings-account-error", phoneShot("settings: deleting failed offline", [withEmail](double) {
-                      return settingsShot(true, withEmail, RemoteMood::answers, false, [](ShotWorld& world) {
-                          world.gateway.deleteFails = true;
-                          world.controller->deleteAccount();
-                      });
-                  }));
+    registry.add("settings-unavailable",
+                 phoneShot("settings: no file, no account service on this build",
+                           [](double) { return settingsShot(false, {}, RemoteMood::answers, false); }));
+    registry.add("settings-file-sign-in",
+                 phoneShot("settings: an imported file, signed out with the sign-in form",
+                           [](double) { return settingsShot(true, {}, RemoteMood::answers, true); }));
+    registry.add("settings-account-synced",
+                 phoneShot("settings: signed in with an address, everything saved", [withEmail](double) {
+                     return settingsShot(true, withEmail, RemoteMood::answers, true);
+                 }));
+    registry.add("settings-account-syncing",
+                 phoneShot("settings: signed in without an address, saving", [](double) {
+                     return settingsShot(true, Account{"u1", std::nullopt}, RemoteMood::hangs, false);
+                 }));
+    registry.add("settings-account-failed",
+                 phoneShot("settings: signed in, the last save failed", [withEmail](double) {
+                     return settingsShot(true, withEmail, RemoteMood::fails, false);
+                 }));
+    registry.add("settings-account-busy",
+                 phoneShot("settings: deleting the account, buttons off", [withEmail](double) {
+                     return settingsShot(true, withEmail, RemoteMood::answers, false, [](ShotWorld& world) {
+                         world.gateway.deleteHangs = true;
+                         world.controller->deleteAccount();
+                     });
+                 }));
+    registry.add("settings-account-error",
+                 phoneShot("settings: deleting failed offline", [withEmail](double) {
+                     return settingsShot(true, withEmail, RemoteMood::answers, false, [](ShotWorld& world) {
+                         world.gateway.deleteFails = true;
+                         world.controller->deleteAccount();
+                     });
+                 }));
     registry.add("settings-how-picker", phoneShot("how to play: the role picker",
-                                         [](double) { return new HowToPlayScreen([] {}); }));
+                                                  [](double) { return new HowToPlayScreen([] {}); }));
     registry.add("settings-how-host", phoneShot("how to play: the host's steps", [](double) {
-                      auto* screen = new HowToPlayScreen([] {});
-                      screen->chooseRole(HowToPlayRole::host);
-                      return screen;
-                  }));
+                     auto* screen = new HowToPlayScreen([] {});
+                     screen->chooseRole(HowToPlayRole::host);
+                     return screen;
+                 }));
     registry.add("settings-how-player", phoneShot("how to play: the player's steps", [](double) {
-                      auto* screen = new HowToPlayScreen([] {});
-                      screen->chooseRole(HowToPlayRole::player);
-                      return screen;
-                  }));
+                     auto* screen = new HowToPlayScreen([] {});
+                     screen->chooseRole(HowToPlayRole::player);
+                     return screen;
+                 }));
     registry.add("settings-about", phoneShot("about: version known", [](double) {
-                      return new AboutScreen([] {}, [](const QUrl&) {}, QStringLiteral("1.4.0 (27)"));
-                  }));
+                     return new AboutScreen([] {}, [](const QUrl&) {}, QStringLiteral("1.4.0 (27)"));
+                 }));
 }
 
 } // namespace zilofa

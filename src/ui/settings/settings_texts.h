@@ -1,6 +1,8 @@
 #pragma once
 
 // The settings area's texts, in the exact words of the game.
+// Kept one text to a line so each reads as the game writes it.
+// clang-format off
 namespace zilofa::settings_texts {
 
 inline constexpr const char* settingsTitle = "الإعدادات";
@@ -123,3 +125,4 @@ inline constexpr StepText hostSteps[] = {
 };
 
 } // namespace zilofa::settings_texts
+// clang-format on

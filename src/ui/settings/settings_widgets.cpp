@@ -17,7 +17,10 @@ namespace texts = settings_texts;
 
 namespace {
 
-QString q(const char* text) { return QString::fromUtf8(text); }
+QString q(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 // Our own words for signing in and up; the service's address and password rules are the deployment's.
 const char* const emailPlaceholder = "البريد الإلكتروني";
@@ -39,8 +42,8 @@ QLineEdit* accountField(const QString& placeholder, const QString& key, QWidget*
 
 } // namespace
 
-QLabel* settingsParagraph(const QString& text, const TextStyle& style, const QColor& colour, Qt::Alignment alignment,
-                          QWidget* parent)
+QLabel* settingsParagraph(const QString& text, const TextStyle& style, const QColor& colour,
+                          Qt::Alignment alignment, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
@@ -94,8 +97,7 @@ AccountCard::AccountCard(AccountController& controller, std::function<void()> de
 
 void AccountCard::watchSync()
 {
-    if (SyncService* sync = m_controller.syncService())
-        m_syncWatch = sync->listen([this] { rebuild(); });
+    if (SyncService* sync = m_controller.syncService()) m_syncWatch = sync->listen([this] { rebuild(); });
 }
 
 QStringList AccountCard::texts() const
@@ -154,7 +156,8 @@ void AccountCard::rebuild()
     } else {
         m_layout->addWidget(settingsParagraph(q(texts::accountOptional), KitText::body, ink));
         if (!m_controller.isAvailable()) {
-            auto* unavailable = settingsParagraph(q(texts::signInUnavailable), KitText::body, QColor(kit::muted3));
+            auto* unavailable =
+                settingsParagraph(q(texts::signInUnavailable), KitText::body, QColor(kit::muted3));
             unavailable->setObjectName(QStringLiteral("account-unavailable"));
             m_layout->addWidget(unavailable);
         } else {
@@ -173,8 +176,10 @@ void AccountCard::rebuild()
                 const std::string email = m_email->text().trimmed().toStdString();
                 const std::string password = m_password->text().toStdString();
                 if (email.empty() || password.empty()) return;
-                if (signUp) m_controller.signUp(email, password);
-                else m_controller.signIn(email, password);
+                if (signUp)
+                    m_controller.signUp(email, password);
+                else
+                    m_controller.signIn(email, password);
             };
             auto* row = new QHBoxLayout;
             row->setSpacing(10);

@@ -20,7 +20,8 @@ class GameButton;
 
 // A wrapped paragraph in a kit text style, aligned to the start of the line unless told.
 QLabel* settingsParagraph(const QString& text, const TextStyle& style, const QColor& colour,
-                          Qt::Alignment alignment = Qt::AlignLeading | Qt::AlignVCenter, QWidget* parent = nullptr);
+                          Qt::Alignment alignment = Qt::AlignLeading | Qt::AlignVCenter,
+                          QWidget* parent = nullptr);
 
 // Removes and deletes every item of a layout, so a card or a section can be built again.
 void clearLayout(QLayout* layout);
@@ -31,7 +32,8 @@ void clearLayout(QLayout* layout);
 class AccountCard : public GameCard {
     Q_OBJECT
 public:
-    AccountCard(AccountController& controller, std::function<void()> deleteRequest, QWidget* parent = nullptr);
+    AccountCard(AccountController& controller, std::function<void()> deleteRequest,
+                QWidget* parent = nullptr);
 
     // The texts on the card now, top to bottom (for tests).
     QStringList texts() const;

@@ -22,7 +22,10 @@ namespace texts = zilofa::settings_texts;
 
 namespace {
 
-QString q(const char* text) { return QString::fromUtf8(text); }
+QString q(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 void tap(QWidget* widget)
 {
@@ -45,7 +48,8 @@ public:
         signIns.emplace_back(email, password);
         done(Account{"u2", email});
     }
-    void signUp(const std::string&, const std::string&, std::function<void(Outcome<std::optional<Account>>)> done) override
+    void signUp(const std::string&, const std::string&,
+                std::function<void(Outcome<std::optional<Account>>)> done) override
     {
         done(std::optional<Account>());
     }
@@ -106,7 +110,8 @@ const std::string goodBank =
 
 TEST_F(SettingsScreens, WithoutAFileTheScreenStartsWithTheAccountCard)
 {
-    show(new BankSettingsScreen(device.repository, {}, [] {}, [] {}, &controller));
+    show(new BankSettingsScreen(
+        device.repository, {}, [] {}, [] {}, &controller));
     EXPECT_EQ(find("settings-file-card"), nullptr);
     QWidget* card = find("account-card");
     QWidget* import = find("settings-import");
@@ -131,13 +136,16 @@ TEST_F(SettingsScreens, ImportingShowsEveryParseMessageAndClearingRemovesTheCard
     } cases[] = {
         {"empty list", "[]", q(bank_texts::empty), false},
         {"not JSON", "{ nope", q(bank_texts::notJson), true},
-        {"question without text", R"([{"id":"a","text":" ","answers":[{"text":"أ","points":3},{"text":"ب","points":2}]}])",
+        {"question without text",
+         R"([{"id":"a","text":" ","answers":[{"text":"أ","points":3},{"text":"ب","points":2}]}])",
          q(bank_texts::noTextA) + "١" + q(bank_texts::noTextB), false},
         {"one answer", R"([{"id":"a","text":"س","answers":[{"text":"أ","points":3}]}])",
          q(bank_texts::fewA) + "١" + q(bank_texts::fewB), true},
-        {"answer without text", R"([{"id":"a","text":"س","answers":[{"text":"","points":3},{"text":"ب","points":2}]}])",
+        {"answer without text",
+         R"([{"id":"a","text":"س","answers":[{"text":"","points":3},{"text":"ب","points":2}]}])",
          q(bank_texts::answerNoTextA) + "١" + q(bank_texts::answerNoTextB), false},
-        {"zero points", R"([{"id":"a","text":"س","answers":[{"text":"أ","points":0},{"text":"ب","points":2}]}])",
+        {"zero points",
+         R"([{"id":"a","text":"س","answers":[{"text":"أ","points":0},{"text":"ب","points":2}]}])",
          q(bank_texts::answerZeroA) + "١" + q(bank_texts::answerZeroB), false},
     };
     for (const auto& c : cases) {
@@ -151,8 +159,11 @@ TEST_F(SettingsScreens, ImportingShowsEveryParseMessageAndClearingRemovesTheCard
         auto* message = find<QLabel>("settings-import-message");
         ASSERT_NE(message, nullptr);
         EXPECT_TRUE(message->isVisibleTo(&window)) << c.name;
-        if (c.prefix) EXPECT_TRUE(message->text().startsWith(c.message)) << c.name << ": " << message->text().toStdString();
-        else EXPECT_EQ(message->text(), c.message) << c.name;
+        if (c.prefix)
+            EXPECT_TRUE(message->text().startsWith(c.message))
+                << c.name << ": " << message->text().toStdString();
+        else
+            EXPECT_EQ(message->text(), c.message) << c.name;
         EXPECT_EQ(find("settings-file-card"), nullptr) << c.name;
     }
 
@@ -212,7 +223,8 @@ TEST_F(SettingsScreens, WhileBusyTheButtonsAreOffAndTheWaitShows)
     controllerPtr = &controller;
     gateway.kept = Account{"u1", std::nullopt};
     controller.start();
-    show(new BankSettingsScreen(device.repository, {}, [] {}, [] {}, &controller));
+    show(new BankSettingsScreen(
+        device.repository, {}, [] {}, [] {}, &controller));
     EXPECT_TRUE(labels().contains(q(texts::signedIn)));
 
     tap(find("account-delete"));
@@ -267,9 +279,10 @@ TEST_F(SettingsScreens, AboutOpensTheMakersAddressesAndShowsTheVersion)
     const MakerInfo maker = zilofaMaker();
     auto* about = show(new AboutScreen({}, [&](const QUrl& url) { opened.push_back(url); }));
     EXPECT_EQ(about->versionLine(), q(texts::aboutVersionUnknown));
-    for (const char* key : {"about-email", "about-website", "about-instagram", "about-youtube"}) tap(find(key));
-    EXPECT_EQ(opened, (std::vector<QUrl>{QUrl("mailto:" + maker.email), QUrl(maker.website), QUrl(maker.instagram),
-                                         QUrl(maker.youtube)}));
+    for (const char* key : {"about-email", "about-website", "about-instagram", "about-youtube"})
+        tap(find(key));
+    EXPECT_EQ(opened, (std::vector<QUrl>{QUrl("mailto:" + maker.email), QUrl(maker.website),
+                                         QUrl(maker.instagram), QUrl(maker.youtube)}));
 
     AboutScreen known({}, {}, QStringLiteral("1.4.0 (27)"));
     EXPECT_EQ(known.versionLine(), QStringLiteral("الإصدار ١.٤.٠ (٢٧)"));

@@ -14,11 +14,9 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "avatar/avatar_shots.h"
 #include "core/manual_scheduler.h"
-#include "ui/components/component_shots.h"
+#include "demo/demo_gallery.h"
 #include "ui/motion/frame_ticker.h"
-#include "ui/settings/settings_shots.h"
 #include "ui/shot_registry.h"
 #include "ui/theme.h"
 
@@ -35,17 +33,6 @@ QSize parseSize(const QString& text, QSize fallback)
     const int w = parts[0].toInt(&okW);
     const int h = parts[1].toInt(&okH);
     return okW && okH && w > 0 && h > 0 ? QSize(w, h) : fallback;
-}
-
-void registerAll(ShotRegistry& registry)
-{
-    // Each area adds its shots here.
-    registerKitShots(registry);
-    registerMotionShots(registry);
-    registerSceneShots(registry);
-    registerAvatarShots(registry);
-    registerComponentShots(registry);
-    registerSettingsShots(registry);
 }
 
 } // namespace
@@ -75,7 +62,7 @@ int main(int argc, char** argv)
     parser.process(app);
 
     ShotRegistry& registry = ShotRegistry::instance();
-    registerAll(registry);
+    registerAllShots(registry);
     if (parser.isSet(list)) {
         for (const auto& [name, shot] : registry.shots())
             std::printf("%-16s %s\n", qPrintable(name), qPrintable(shot.description));

@@ -17,6 +17,7 @@
 #include "core/manual_scheduler.h"
 #include "demo/demo_gallery.h"
 #include "ui/motion/frame_ticker.h"
+#include "ui/phone/phone_shots.h"
 #include "ui/shot_registry.h"
 #include "ui/theme.h"
 
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
 
     ShotRegistry& registry = ShotRegistry::instance();
     registerAllShots(registry);
+    registerPhoneShots(registry);
     if (parser.isSet(list)) {
         for (const auto& [name, shot] : registry.shots())
             std::printf("%-16s %s\n", qPrintable(name), qPrintable(shot.description));

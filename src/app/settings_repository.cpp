@@ -229,6 +229,16 @@ void SettingsRepository::clearBank()
     reportChange();
 }
 
+BankResult SettingsRepository::importBank(const std::string& text, const std::string& name)
+{
+    BankResult result = m_store.restoreBank(text, name, bankHash(text));
+    if (std::holds_alternative<BankSuccess>(result)) {
+        refresh();
+        reportChange();
+    }
+    return result;
+}
+
 bool SettingsRepository::bigScreenAppHintHidden() const
 {
     return m_preferences.getBool(key::bigScreenHintHidden).value_or(false);

@@ -72,6 +72,9 @@ public:
     // False when the change was refused: the last enabled source cannot be switched off.
     bool toggleSource(const std::string& id);
     void clearBank();
+    // Takes a question file the user chose. A file that does not parse changes nothing; the failure
+    // carries the message to show.
+    BankResult importBank(const std::string& text, const std::string& name);
     std::set<std::string> readQuestionIds() const { return m_store.readQuestionIds(); }
     std::set<std::string> readQuestionFingerprints() const { return m_store.readQuestionFingerprints(); }
 

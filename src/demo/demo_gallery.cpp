@@ -20,6 +20,7 @@
 #include "ui/kit/kit_widgets.h"
 #include "ui/motion/frame_ticker.h"
 #include "ui/player/player_shots.h"
+#include "ui/settings/settings_shots.h"
 #include "ui/shot_registry.h"
 #include "ui/show/final_result.h"
 #include "ui/show/round_multiplier.h"
@@ -171,6 +172,7 @@ void registerAllShots(ShotRegistry& registry)
     registerAvatarShots(registry);
     registerComponentShots(registry);
     registerPlayerShots(registry);
+    registerSettingsShots(registry);
     registerGalleryPages(registry);
 }
 

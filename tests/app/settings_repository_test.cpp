@@ -11,6 +11,7 @@
 #include "core/iso_time.h"
 #include "core/log.h"
 #include "questions/bank_seal.h"
+#include "questions/bank_texts.h"
 
 using namespace zilofa;
 namespace fs = std::filesystem;
@@ -230,6 +231,27 @@ TEST_F(RepositoryTest, ClearingTheBankAndTheHint)
     EXPECT_FALSE(repository.bigScreenAppHintHidden());
     repository.hideBigScreenAppHint();
     EXPECT_TRUE(repository.bigScreenAppHintHidden());
+}
+
+TEST_F(RepositoryTest, ImportingAFileReplacesTheBankOnlyWhenItParses)
+{
+    int syncs = 0;
+    repository.setSyncHook([&] { ++syncs; });
+    const BankResult bad = repository.importBank("[]", "فاضي");
+    ASSERT_TRUE(std::holds_alternative<BankFailure>(bad));
+    EXPECT_EQ(std::get<BankFailure>(bad).message, bank_texts::empty);
+    EXPECT_EQ(syncs, 0);
+    EXPECT_FALSE(store.importedBank());
+
+    ASSERT_TRUE(std::holds_alternative<BankSuccess>(repository.importBank(fileBank, "بنكي")));
+    EXPECT_EQ(syncs, 1);
+    EXPECT_EQ(repository.sources().back().id, "file");
+    EXPECT_EQ(repository.load().bankName, "بنكي");
+    EXPECT_EQ(store.importedBank()->hash, bankHash(fileBank));
+
+    ASSERT_TRUE(std::holds_alternative<BankFailure>(repository.importBank("{", "مكسور")));
+    EXPECT_EQ(repository.load().bankName, "بنكي") << "a bad file keeps the previous one";
+    EXPECT_EQ(syncs, 1);
 }
 
 TEST_F(RepositoryTest, SnapshotAndApplyForTheSync)

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <memory>
 
+#include "account/account_config.h"
+#include "account/account_controller.h"
+#include "account/account_services.h"
+#include "account/keychain_secret_store.h"
 #include "demo/demo_gallery.h"
 #include "demo/gallery_program.h"
 #include "platform/preferences.h"
@@ -34,6 +38,13 @@ int runPhoneApp(QApplication& app)
     PhoneServicesOptions options;
     options.dataDirectory = appDataDirectory();
     PhoneServices services(frame->scheduler(), frame->assets(), frame->feedback(), options);
+    // The account is optional: with no service configured for this build its card says so, and
+    // everything else works offline.
+    AccountServices account(services.settings(), frame->scheduler(),
+                            loadAccountConfig(options.dataDirectory, environmentVariable),
+                            std::make_unique<KeychainSecretStore>());
+    services.scope().account = &account.controller();
+    account.controller().start();
     PhoneApp phone(services.scope(), {.splash = true, .localAddress = {}});
     // The design gallery, with the demo game as its first page.
     phone.addRoutes({{QStringLiteral("demo"), [](const RouteSettings&) -> QWidget* {
@@ -57,6 +68,8 @@ int runPhoneApp(QApplication& app)
 
 int main(int argc, char** argv)
 {
+    QCoreApplication::setApplicationName(QStringLiteral("zilofa"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZILOFA_VERSION));
     if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kUsage, stdout);
         return 0;

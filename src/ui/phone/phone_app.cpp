@@ -1,10 +1,14 @@
 #include "ui/phone/phone_app.h"
 
+#include <QCoreApplication>
+#include <QDesktopServices>
 #include <QPointer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <memory>
 
 #include "app/host_controller.h"
+#include "app/player_controller.h"
 #include "app/settings_repository.h"
 #include "network/local_ip.h"
 #include "ui/phone/home_screen.h"
@@ -12,6 +16,12 @@
 #include "ui/phone/host_lobby_screen.h"
 #include "ui/phone/host_settings_screen.h"
 #include "ui/phone/session_sheet.h"
+#include "ui/player/player_buzzer_screen.h"
+#include "ui/player/player_join_screen.h"
+#include "ui/player/player_rooms_screen.h"
+#include "ui/settings/about_screen.h"
+#include "ui/settings/bank_settings_screen.h"
+#include "ui/settings/how_to_play_screen.h"
 #include "ui/responsive.h"
 #include "ui/show/final_result.h"
 
@@ -51,14 +61,109 @@ private:
 
 } // namespace
 
+namespace {
+
+// Navigation from a screen that does not exist yet when its actions are made: the actions reach the
+// navigator through the screen once it is shown in one.
+class RouteContext {
+public:
+    void bind(QWidget* screen) { *m_screen = screen; }
+    Navigator* navigator() const { return *m_screen ? Navigator::of(*m_screen) : nullptr; }
+    std::function<void()> pop() const
+    {
+        return [self = *this] {
+            if (auto* nav = self.navigator()) nav->pop();
+        };
+    }
+    std::function<void()> push(const QString& name) const
+    {
+        return [self = *this, name] {
+            if (auto* nav = self.navigator()) nav->pushNamed(name);
+        };
+    }
+    // The named page takes this one's place.
+    std::function<void()> replace(const QString& name) const
+    {
+        return [self = *this, name] {
+            if (auto* nav = self.navigator()) {
+                nav->pop();
+                nav->pushNamed(name);
+            }
+        };
+    }
+    std::function<void()> popUntil(const QString& name) const
+    {
+        return [self = *this, name] {
+            if (auto* nav = self.navigator()) nav->popUntil(name);
+        };
+    }
+
+private:
+    std::shared_ptr<QPointer<QWidget>> m_screen = std::make_shared<QPointer<QWidget>>();
+};
+
+const QString kPlayerJoin = QStringLiteral("playerJoin");
+const QString kPlayerRooms = QStringLiteral("playerRooms");
+const QString kPlayerBuzzer = QStringLiteral("playerBuzzer");
+
+} // namespace
+
 RouteTable externalRoutes(AppScope& scope)
 {
-    (void)scope;
-    // Filled in as those screens arrive; each takes what it needs from the scope:
-    //   "playerJoin", "playerRooms", "playerBuzzer"  the player's screens (scope.player)
-    //   "bankSettings", "howToPlay", "about"         the settings screens (scope.settings, scope.account)
-    //   "demo"                                       the design gallery
-    return {};
+    RouteTable routes;
+    routes[kPlayerJoin] = [&scope](const RouteSettings&) -> QWidget* {
+        RouteContext route;
+        PlayerJoinOptions options;
+        options.onJoin = [&scope, next = route.push(kPlayerRooms)](const std::string& name, const Avatar& avatar) {
+            scope.player.join(name, avatar);
+            next();
+        };
+        options.onBack = route.pop();
+        options.initialName = QString::fromStdString(scope.player.name().value_or(std::string()));
+        options.initialAvatar = scope.player.avatar();
+        auto* screen = new PlayerJoinScreen(std::move(options));
+        route.bind(screen);
+        return screen;
+    };
+    routes[kPlayerRooms] = [&scope](const RouteSettings&) -> QWidget* {
+        RouteContext route;
+        auto* screen = new PlayerRoomsScreen(scope.player, scope.feedback,
+                                             {.onConnected = route.replace(kPlayerBuzzer),
+                                              .onBack = route.pop(),
+                                              .pickPicture = {}});
+        route.bind(screen);
+        return screen;
+    };
+    routes[kPlayerBuzzer] = [&scope](const RouteSettings&) -> QWidget* {
+        RouteContext route;
+        auto* screen = new PlayerBuzzerScreen(scope.player, scope.feedback,
+                                              {.onKicked = route.replace(kPlayerRooms),
+                                               .onHome = route.popUntil(kHome)});
+        route.bind(screen);
+        return screen;
+    };
+    routes[QStringLiteral("bankSettings")] = [&scope](const RouteSettings&) -> QWidget* {
+        RouteContext route;
+        auto* screen = new BankSettingsScreen(scope.settings, route.pop(), route.push(QStringLiteral("about")),
+                                              route.push(QStringLiteral("howToPlay")), scope.account);
+        route.bind(screen);
+        return screen;
+    };
+    routes[QStringLiteral("howToPlay")] = [](const RouteSettings&) -> QWidget* {
+        RouteContext route;
+        auto* screen = new HowToPlayScreen(route.pop());
+        route.bind(screen);
+        return screen;
+    };
+    routes[QStringLiteral("about")] = [](const RouteSettings&) -> QWidget* {
+        RouteContext route;
+        auto* screen = new AboutScreen(route.pop(), [](const QUrl& url) { QDesktopServices::openUrl(url); },
+                                       QCoreApplication::applicationVersion());
+        route.bind(screen);
+        return screen;
+    };
+    // "demo", the design gallery, is added by the program, which knows every screen.
+    return routes;
 }
 
 PhoneApp::PhoneApp(AppScope& scope, PhoneAppOptions options)

@@ -76,17 +76,32 @@ protected:
     }
 };
 
-TEST_F(PhoneScreensTest, AnUnknownRouteShowsItsNameAndOthersRoutesArePlaceholders)
+TEST_F(PhoneScreensTest, AnUnknownRouteShowsItsNameAndTheOtherScreensTheirOwnPages)
 {
-    for (const QString& name : {QStringLiteral("nowhere"), QStringLiteral("playerJoin"), QStringLiteral("demo")}) {
+    // A name the table does not know: a plain page with the name, "?" when there is none.
+    for (const QString& name : {QStringLiteral("nowhere"), QString()}) {
+        navigator().pushNamed(name);
+        run(400);
+        bool shown = false;
+        for (auto* label : navigator().currentPage()->findChildren<QWidget*>())
+            if (label->property("text").toString() == (name.isEmpty() ? QStringLiteral("?") : name)) shown = true;
+        EXPECT_TRUE(shown) << name.toStdString();
+        navigator().pop();
+        run(400);
+    }
+    // The player's and the settings screens are in the table: each route shows its own screen.
+    const std::pair<QString, QString> screens[] = {
+        {QStringLiteral("playerJoin"), QStringLiteral("join-header")},
+        {QStringLiteral("playerRooms"), QStringLiteral("rooms-rescan")},
+        {QStringLiteral("bankSettings"), QStringLiteral("settings-how-to-play")},
+        {QStringLiteral("howToPlay"), QStringLiteral("how-role-host")},
+        {QStringLiteral("about"), QStringLiteral("about-version")},
+    };
+    for (const auto& [name, key] : screens) {
         navigator().pushNamed(name);
         run(400);
         EXPECT_EQ(topRoute(), name);
-        bool shown = false;
-        for (auto* label : navigator().currentPage()->findChildren<QWidget*>())
-            if (label->property("text").toString() == name) shown = true;
-        const QWidget* content = navigator().currentPage()->content();
-        EXPECT_TRUE(shown || content->findChildren<QWidget*>().empty()) << name.toStdString();
+        EXPECT_NE(navigator().currentPage()->findChild<QWidget*>(key), nullptr) << name.toStdString();
         navigator().pop();
         run(400);
     }

@@ -16,6 +16,7 @@
 
 #include "avatar/avatar_shots.h"
 #include "core/manual_scheduler.h"
+#include "display/display_shots.h"
 #include "ui/components/component_shots.h"
 #include "ui/motion/frame_ticker.h"
 #include "ui/shot_registry.h"
@@ -44,6 +45,7 @@ void registerAll(ShotRegistry& registry)
     registerSceneShots(registry);
     registerAvatarShots(registry);
     registerComponentShots(registry);
+    registerDisplayShots(registry);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ namespace zilofa {
 
 // A broadcast of events to its listeners, delivered at once in the emitting call.
 template <typename T>
-class EventStream : private ChangeNotifier {
+class ButtonStream : private ChangeNotifier {
 public:
     [[nodiscard]] Subscription subscribe(std::function<void(const T&)> listener) const
     {
@@ -137,8 +137,8 @@ public:
     ButtonInput(const ButtonInput&) = delete;
     ButtonInput& operator=(const ButtonInput&) = delete;
 
-    const EventStream<TeamPress>& presses() const { return m_presses; }
-    const EventStream<TeamChoice>& choices() const { return m_choices; }
+    const ButtonStream<TeamPress>& presses() const { return m_presses; }
+    const ButtonStream<TeamChoice>& choices() const { return m_choices; }
 
     // The teams that have a buzz button.
     std::map<TeamId, ButtonId> bindings() const;
@@ -179,8 +179,8 @@ private:
     std::optional<std::string> m_error;
     std::set<ButtonId> m_held;
     std::map<std::string, int> m_stick;
-    EventStream<TeamPress> m_presses;
-    EventStream<TeamChoice> m_choices;
+    ButtonStream<TeamPress> m_presses;
+    ButtonStream<TeamChoice> m_choices;
 };
 
 } // namespace zilofa

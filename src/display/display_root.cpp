@@ -115,8 +115,18 @@ DisplayScreenChoice chooseDisplayScreen(bool connected, const GameState* state, 
 QString framePhaseText(bool connected, const GameState* state)
 {
     if (!connected || !state) return QStringLiteral("search");
-    return QString::fromStdString(std::string(toWire(state->phase))) + QStringLiteral(" q")
-           + QString::number(state->currentQuestionIndex);
+    const char* phase = "";
+    switch (state->phase) {
+    case RoundPhase::faceOff: phase = "faceOff"; break;
+    case RoundPhase::faceOffSecond: phase = "faceOffSecond"; break;
+    case RoundPhase::playOrPass: phase = "playOrPass"; break;
+    case RoundPhase::play: phase = "play"; break;
+    case RoundPhase::steal: phase = "steal"; break;
+    case RoundPhase::roundEnd: phase = "roundEnd"; break;
+    case RoundPhase::scoreboard: phase = "scoreboard"; break;
+    case RoundPhase::gameOver: phase = "gameOver"; break;
+    }
+    return QLatin1String(phase) + QStringLiteral(" q") + QString::number(state->currentQuestionIndex);
 }
 
 // ---------------------------------------------------------------- root

@@ -499,7 +499,7 @@ QRectF keyRow(TeamId team, int index)
     return QRectF(card.left() + 30, card.top() + 160 + index * 96, card.width() - 60, 80);
 }
 QRectF changeButton(const QRectF& row) { return QRectF(row.left() + 10, row.top() + 14, 110, 52); }
-QRectF labelBox(const QRectF& row) { return QRectF(row.left() + 140, row.top() + 10, 150, 60); }
+QRectF labelBox(const QRectF& row) { return QRectF(row.left() + 135, row.top() + 10, 120, 60); }
 
 void paintArrow(QPainter& painter, const QRectF& box, const QString& label)
 {
@@ -594,14 +594,14 @@ void DisplaySettingsScreen::paintCanvas(QPainter& painter) const
             const QRectF row = keyRow(team, index);
             const bool capturing = look.capturing == slot;
             paintTvCard(painter, row, capturing ? QColor(kit::yellow) : QColor(kit::cream), 20, 4, QPointF(-5, 5));
-            paintTvText(painter, QRectF(row.right() - 220, row.top(), 200, row.height()), text(rowNames[index]),
+            paintTvText(painter, QRectF(row.left() + 268, row.top(), row.width() - 288, row.height()), text(rowNames[index]),
                         QColor(kit::ink), 26, 800, FontRole::body, Qt::AlignVCenter | Qt::AlignRight);
             const QRectF box = labelBox(row);
             if (capturing) {
-                paintTvText(painter, QRectF(row.left() + 130, row.top(), 220, row.height()),
+                paintTvText(painter, QRectF(row.left() + 130, row.top(), 130, row.height()),
                             text(display_text::kPressNewKey), QColor(kit::ink), 24);
             } else {
-                paintTvCard(painter, box, QColor(kit::ink).lighter(300), 12, 3, QPointF());
+                paintTvCard(painter, box, QColor(Qt::white), 12, 3, QPointF());
                 const QString label = look.labels[index];
                 if (isArrowLabel(label)) {
                     painter.save();

@@ -196,11 +196,18 @@ TEST_F(DisplayEndToEndTest, TheDisplayFindsTheRoomBindsKeysBuzzesForItsTeamsAndS
 
     // The round opens with a scene; team 2's key buzzes for Rami once the face-off is on the screens.
     bool sawOpening = false;
+    bool shotOpening = false;
+    QElapsedTimer openingSeen;
     const auto watchScenes = [&] {
         if (auto* view = root->gameView(); view && view->transitions()->isScenePlaying()) {
             if (view->transitions()->sceneKey().startsWith(QStringLiteral("opening-"))) {
-                if (!sawOpening) saveShot("scene");
+                if (!sawOpening) openingSeen.start();
                 sawOpening = true;
+                // Well into the scene, when it has something on screen.
+                if (!shotOpening && openingSeen.elapsed() > 1500) {
+                    saveShot("scene");
+                    shotOpening = true;
+                }
             }
         }
     };

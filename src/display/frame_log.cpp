@@ -61,6 +61,8 @@ void FrameLog::frame(const FrameTiming& timing)
     if (!isOpen()) return;
     m_file.write(QByteArray::number(m_clock.elapsed()) + ' ' + millis(timing.build) + ' ' + millis(timing.raster) + ' '
                  + millis(timing.total) + '\n');
+    // Written out at once, so the log is whole up to the last frame whenever the program ends.
+    m_file.flush();
 }
 
 } // namespace zilofa

@@ -67,6 +67,9 @@ SdlGamepads::SdlGamepads(QObject* parent)
 {
     // The window is Qt's, never SDL's: without this hint SDL would drop pad events for want of focus.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // SDL would otherwise take SIGINT and SIGTERM for itself and turn them into quit events nobody
+    // reads, and the program could no longer be stopped that way.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     m_available = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0;
     if (!m_available) return;
     // Only the controller events are wanted from SDL's queue.

@@ -12,6 +12,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The program's data (preferences, the display's token) lives under this name.
+    QApplication::setApplicationName(QStringLiteral("zilofa"));
     zilofa::installTheme(app);
     return zilofa::runDisplayProgram(app, app.arguments());
 }

@@ -18,6 +18,7 @@
 #include <QTcpServer>
 #include <QWindow>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 
 #include "app/display_controller.h"
@@ -235,7 +236,15 @@ int main(int argc, char** argv)
     shot("final");
     std::printf("resident after a whole game (%d rounds, host and bots in the same process): %.1f MB\n", rounds,
                 residentMegabytes());
+    std::printf("avatar pictures kept: %zu, %.1f MB\n", AvatarCache::instance().size(),
+                static_cast<double>(AvatarCache::instance().bytes()) / (1024.0 * 1024.0));
+    // How much of that is heap the allocator keeps after it was freed (threads' arenas included).
+    malloc_trim(0);
+    std::printf("resident after giving free heap back to the system: %.1f MB\n", residentMegabytes());
     root.reset();
+    malloc_trim(0);
+    std::printf("resident once the display's screens are gone (host, bots and caches left): %.1f MB\n",
+                residentMegabytes());
     host.dispose();
     spinFor(100);
     return 0;

@@ -243,7 +243,11 @@ int runHost(int argc, char** argv, Pipe toHonest, Pipe toAbusers, Pipe fromHones
     QCoreApplication app(argc, argv);
     QtScheduler scheduler;
     SilentAdvertiser beacon;
-    NetworkHostTransport transport({}, 0, "127.0.0.1");
+    // On loopback every phone and every abuser shares one address, so the share of unfinished
+    // requests one address may hold is the whole allowance here, as it would be for the whole room.
+    NetworkHostTransport::Limits limits;
+    limits.maxPendingHeadsPerAddress = limits.maxPendingHeads;
+    NetworkHostTransport transport({}, 0, "127.0.0.1", limits);
     HostController host(
         scheduler, transport, beacon,
         [] { return fixtures::lobby(fixtures::sixQuestions(), fixtures::sixRoundRules()); },
@@ -267,6 +271,7 @@ int runHost(int argc, char** argv, Pipe toHonest, Pipe toAbusers, Pipe fromHones
     std::optional<Usage> settled;
     std::map<std::string, Seat> seats;
     std::vector<std::string> reports;
+    std::optional<GameState> whenReported;
     std::vector<std::string> phoneLines;
     std::vector<std::string> abuserLines;
     bool honestDone = false;
@@ -283,9 +288,12 @@ int runHost(int argc, char** argv, Pipe toHonest, Pipe toAbusers, Pipe fromHones
     Steady::time_point playOrPassSince = Steady::now();
 
     LineReader honest(fromHonest.read, [&](const std::string& line) {
-        if (line == "end")
+        if (line == "end") {
             honestDone = true;
-        else if (line == "settled")
+            // The phones leave right after their report; what the host held while they were still
+            // there is what their seats are checked against.
+            whenReported = host.state();
+        } else if (line == "settled")
             honestSettled = true;
         else if (line.rfind("phone ", 0) == 0)
             phoneLines.push_back(line);
@@ -409,22 +417,30 @@ int runHost(int argc, char** argv, Pipe toHonest, Pipe toAbusers, Pipe fromHones
     // game started, the player is still connected, and the phone's own last state agrees.
     int kept = 0;
     int lost = 0;
+    const GameState& held = whenReported ? *whenReported : s;
     for (const auto& line : phoneLines) {
         std::istringstream in(line.substr(6));
         std::string id;
         int team = 0, seat = 0, score1 = 0, score2 = 0, points = 0;
         in >> id >> team >> seat >> score1 >> score2 >> points;
-        const Player* p = s.player(id);
+        const Player* p = held.player(id);
         const auto was = seats.find(id);
         const bool ok = p && p->connected && was != seats.end() && was->second.seat == p->seat
                         && was->second.team == p->teamId && static_cast<int>(p->teamId) == team
-                        && p->seat == seat && s.teams.at(TeamId::team1).score == score1
-                        && s.teams.at(TeamId::team2).score == score2 && s.statsOf(id).points == points;
+                        && p->seat == seat && held.teams.at(TeamId::team1).score == score1
+                        && held.teams.at(TeamId::team2).score == score2 && held.statsOf(id).points == points;
         if (ok) {
             ++kept;
         } else {
             ++lost;
-            std::printf("  LOST: %s (%s)\n", id.c_str(), line.c_str());
+            std::printf("  LOST: %s (%s); the host has %s\n", id.c_str(), line.c_str(),
+                        p ? (std::string(p->connected ? "connected" : "gone") + " team " +
+                             std::to_string(static_cast<int>(p->teamId)) + " seat " + std::to_string(p->seat) +
+                             " points " + std::to_string(held.statsOf(id).points) + " scores " +
+                             std::to_string(held.teams.at(TeamId::team1).score) + " " +
+                             std::to_string(held.teams.at(TeamId::team2).score))
+                                  .c_str()
+                          : "no such player");
         }
     }
     std::printf("seats and scores: %d of %d phones kept seat, team and score (%d lost); final score %d : %d, "

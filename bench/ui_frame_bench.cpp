@@ -7,6 +7,10 @@
 // board with eight answers flipping open, the strike flash and the bobbing timer; the lobby with 24
 // tags and one of them being dragged. Each of their frames moves the kit's clock one frame on and
 // paints the whole page, the way the window repaints it.
+// Then every show scene at its busiest moment: 300 frames cycling through the half second in which
+// most moves at once (after one warm-up frame there), and each scene played once through at 60
+// frames a second from a cold avatar cache, with its slowest frame; `--scenes [part of a name]` stops
+// after them; `--pages` runs only the phone screens' pages.
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include <QApplication>
@@ -14,6 +18,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -27,9 +32,15 @@
 #include "ui/components/component_samples.h"
 #include "ui/components/lobby_widgets.h"
 #include "ui/motion/frame_ticker.h"
+#include "avatar/avatar_render.h"
 #include "ui/motion/show_motion.h"
+#include "ui/show/final_result.h"
 #include "ui/show/one_thread_paint.h"
+#include "ui/show/round_multiplier.h"
+#include "ui/show/round_result.h"
+#include "ui/show/scene_samples.h"
 #include "ui/show/stress_picture.h"
+#include "ui/show/versus_clash.h"
 #include "ui/theme.h"
 
 namespace {
@@ -148,7 +159,53 @@ void lobbyPages(zilofa::ManualScheduler& clock)
     }
 }
 
+// A scene of the show, painted in a box at its time t.
+struct SceneCase {
+    const char* name;
+    double busyFrom; // the start of its busiest half second
+    double length;   // of the whole scene
+    std::function<void(QPainter&, const QRectF&, double)> paint;
+};
+
+std::vector<SceneCase> sceneCases()
+{
+    using namespace zilofa;
+    using namespace zilofa::scene_samples;
+    const RoundMultiplierInputs multiplier{6, 3, true};
+    const VersusInputs clash = versus(VersusSample::longNames);
+    const RoundResultData result = roundResult(ResultSample::bigTeams);
+    const FinalResultData ending = finalResult(FinalSample::longNames);
+    const auto endingAt = [ending](QPainter& p, const QRectF& box, double t) {
+        paintFinalResult(p, box, ending, finalMomentAt(ending, t));
+    };
+    const double stars = kFinalSplitSeconds;
+    const double summary = kFinalSplitSeconds + 2 * kFinalStarSeconds;
+    return {
+        {"multiplier reveal, the landing", 2.2, kRoundMultiplierSeconds,
+         [multiplier](QPainter& p, const QRectF& box, double t) { paintRoundMultiplier(p, box, t, multiplier); }},
+        {"versus clash, the slam", 1.0, kVersusClashSeconds,
+         [clash](QPainter& p, const QRectF& box, double t) { paintVersusClash(p, box, t, clash); }},
+        {"round result 5 v 8, the reactions", 3.0, kRoundResultSeconds,
+         [result](QPainter& p, const QRectF& box, double t) { paintRoundResult(p, box, t, result); }},
+        {"final result, the split's banner", 3.0, kFinalSplitSeconds, endingAt},
+        {"final result, a star card", stars + 0.3, summary, endingAt},
+        {"final result, the summary", summary + 0.5, summary + 3, endingAt},
+    };
+}
+
 } // namespace
+
+// The phone screens' busiest pages, on the kit's clock.
+int pages(QApplication& app)
+{
+    zilofa::installTheme(app);
+    zilofa::ManualScheduler clock;
+    zilofa::setUiScheduler(&clock);
+    boardPages(clock);
+    lobbyPages(clock);
+    zilofa::setUiScheduler(nullptr);
+    return 0;
+}
 
 int main(int argc, char** argv)
 {
@@ -174,6 +231,41 @@ int main(int argc, char** argv)
             }
         };
     };
+
+    const bool pagesOnly = argc > 1 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--pages");
+    if (pagesOnly) return pages(app);
+
+    // The show's scenes: each played once through from a cold avatar cache, then at its busiest.
+    std::printf("show scenes 1920x1080, painted on one thread, %d frames each at the busiest:\n", kFrames);
+    const QRectF canvas(QPointF(0, 0), size);
+    const auto sceneFrame = [&](const SceneCase& scene, double t) {
+        zilofa::paintOnOneThread(frame, [&](QPainter& p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            scene.paint(p, canvas, t);
+        });
+    };
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    for (const SceneCase& scene : sceneCases()) {
+        if (!QString::fromLatin1(scene.name).contains(only)) continue;
+        zilofa::AvatarCache::instance().clear();
+        double slowest = 0;
+        double slowestAt = 0;
+        for (int i = 0; i / 60.0 <= scene.length; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            sceneFrame(scene, i / 60.0);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (ms > slowest) {
+                slowest = ms;
+                slowestAt = i / 60.0;
+            }
+        }
+        // measure() runs t over five seconds: cycle through the busiest half second.
+        const Figures busy = measure([&](double t) { sceneFrame(scene, scene.busyFrom + std::fmod(t, 0.5)); });
+        std::printf("  %-36s median %.2f ms, p99 %.2f ms; played through cold, slowest %.2f ms at %.2f s\n",
+                    scene.name, busy.median, busy.p99, slowest, slowestAt);
+    }
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--scenes")) return 0;
 
     for (const auto& [route, title] : {std::pair{Route::oneThread, "painted on one thread"},
                                        std::pair{Route::callingThread, "painted on the calling thread"}}) {
@@ -204,11 +296,5 @@ int main(int argc, char** argv)
         "stress scene widget 1920x1080 into the window image, %d frames: median %.2f ms, p99 %.2f ms\n",
         kFrames, widget.median, widget.p99);
 
-    zilofa::installTheme(app);
-    zilofa::ManualScheduler clock;
-    zilofa::setUiScheduler(&clock);
-    boardPages(clock);
-    lobbyPages(clock);
-    zilofa::setUiScheduler(nullptr);
-    return 0;
+    return pages(app);
 }

@@ -150,7 +150,8 @@ struct NetworkHostTransport::Impl {
 
     void acceptConnection(QTcpSocket* socket)
     {
-        if (!m_running || m_heads.size() >= m_limits.maxPendingHeads) {
+        if (!m_running || m_heads.size() >= m_limits.maxPendingHeads ||
+            headsFrom(socket->peerAddress()) >= m_limits.maxPendingHeadsPerAddress) {
             discard(socket);
             return;
         }
@@ -168,6 +169,13 @@ struct NetworkHostTransport::Impl {
         });
         deadline->start(static_cast<int>(m_limits.headTimeout));
         if (socket->bytesAvailable() > 0) inspectHead(socket);
+    }
+
+    std::size_t headsFrom(const QHostAddress& address) const
+    {
+        return static_cast<std::size_t>(std::count_if(m_heads.begin(), m_heads.end(), [&](QTcpSocket* head) {
+            return head->peerAddress().isEqual(address, QHostAddress::TolerantConversion);
+        }));
     }
 
     void inspectHead(QTcpSocket* socket)

@@ -19,6 +19,10 @@ struct HostServerLimits {
     Millis headTimeout = 5000;
     // Raw connections still sending their head, and WebSocket clients: far above any party.
     std::size_t maxPendingHeads = 64;
+    // Unfinished requests from any one address: a device that keeps idle connections open (or keeps
+    // reconnecting without finishing) fills only its own share, and phones and browsers on other
+    // addresses still get in. A browser opens about six connections at once for the page's files.
+    std::size_t maxPendingHeadsPerAddress = 16;
     std::size_t maxClients = 256;
     // A client that lets this much of what we send pile up unread is dropped, not buffered.
     std::int64_t maxUnsentBytes = 4 * 1024 * 1024;

@@ -423,10 +423,15 @@ protected:
     LimitedServerTest() { qtApplication(); }
     void SetUp() override { ASSERT_EQ(host.start(), std::nullopt); }
 
-    // A raw connection that sends the given bytes and then nothing more.
-    std::unique_ptr<QTcpSocket> rawConnection(const QByteArray& bytes = {})
+    // A raw connection that sends the given bytes and then nothing more, from the given local address
+    // (any 127.x.y.z reaches the loopback listener).
+    std::unique_ptr<QTcpSocket> rawConnection(const QByteArray& bytes = {},
+                                              const QHostAddress& from = QHostAddress::LocalHost)
     {
         auto socket = std::make_unique<QTcpSocket>();
+        if (from != QHostAddress::LocalHost) {
+            EXPECT_TRUE(socket->bind(from));
+        }
         socket->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(host.port()));
         EXPECT_TRUE(socket->waitForConnected(2000));
         if (!bytes.isEmpty()) socket->write(bytes);
@@ -441,6 +446,7 @@ protected:
 
     NetworkHostTransport::Limits limits{.headTimeout = 300,
                                         .maxPendingHeads = 3,
+                                        .maxPendingHeadsPerAddress = 3,
                                         .maxClients = 2,
                                         .maxUnsentBytes = 256 * 1024,
                                         .rememberedIds = 8,
@@ -462,6 +468,38 @@ TEST_F(LimitedServerTest, AnUnfinishedRequestIsClosedAfterItsTime)
     EXPECT_TRUE(closedByPeer(*silent));
     EXPECT_TRUE(closedByPeer(*halfHead));
     EXPECT_EQ(host.pendingHeadCount(), 0u);
+}
+
+TEST_F(LimitedServerTest, ADeviceHoldingIdleConnectionsFillsOnlyItsOwnShare)
+{
+    // Room for eight unfinished requests in all, three from any one address.
+    NetworkHostTransport roomy{{}, 0, "127.0.0.1", [&] {
+        NetworkHostTransport::Limits wide = limits;
+        wide.maxPendingHeads = 8;
+        wide.headTimeout = 60000;
+        return wide;
+    }()};
+    ASSERT_EQ(roomy.start(), std::nullopt);
+    const auto connect = [&](const QHostAddress& from) {
+        auto socket = std::make_unique<QTcpSocket>();
+        EXPECT_TRUE(socket->bind(from));
+        socket->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(roomy.port()));
+        EXPECT_TRUE(socket->waitForConnected(2000));
+        return socket;
+    };
+    const QHostAddress hog(QStringLiteral("127.0.0.2"));
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 3; ++i) idle.push_back(connect(hog));
+    ASSERT_TRUE(spinUntil([&] { return roomy.pendingHeadCount() == 3; }));
+    auto fourth = connect(hog);
+    EXPECT_TRUE(closedByPeer(*fourth)) << "one address holds at most three unfinished requests";
+
+    // A phone on another address still gets its room's answer.
+    auto probe = connect(QHostAddress(QStringLiteral("127.0.0.3")));
+    probe->write("GET /nothing-here HTTP/1.1\r\nHost: x\r\n\r\n");
+    ASSERT_TRUE(spinUntil([&] { return probe->bytesAvailable() > 0 || probe->state() != QAbstractSocket::ConnectedState; }));
+    EXPECT_TRUE(probe->readAll().startsWith("HTTP/1.1 404"));
+    EXPECT_EQ(roomy.pendingHeadCount(), 3u);
 }
 
 TEST_F(LimitedServerTest, ConnectionsBeyondTheLimitsAreTurnedAwayAndTheRestStillServed)

@@ -392,7 +392,7 @@ TEST(ResultCount, EightStepsFromTwoPointThree)
 
 TEST(ResultFrame, WhoReactsAndWhatHolds)
 {
-    const RoundResultData won = resultOf(3, 2, TeamId::team2, 60);
+    const RoundResultData won = resultOf(3, 4, TeamId::team2, 60);
     const ResultFrame early = resultFrame(3.0, won, SceneLayout::television);
     EXPECT_EQ(early.mood[0], ResultMood::plain);
     EXPECT_EQ(early.loserFade, 0);
@@ -400,6 +400,13 @@ TEST(ResultFrame, WhoReactsAndWhatHolds)
     EXPECT_EQ(react.mood[0], ResultMood::sagging);
     EXPECT_EQ(react.mood[1], ResultMood::cheering);
     EXPECT_EQ(resultFrame(3.6, won, SceneLayout::television).loserFade, 1);
+    // The winners hop (the first at the top of his hop here), the losers slump; nobody is scaled or
+    // turned.
+    const ResultFrame hop = resultFrame(3.1 + 0.8 * 0.65, won, SceneLayout::television);
+    EXPECT_NEAR(hop.players[1][0].y, -60, 1e-9);
+    EXPECT_GT(hop.players[0][0].y, 10);
+    for (const auto& team : hop.players)
+        for (const CssTf& p : team) EXPECT_EQ(p.withOpacity(1), (CssTf{.y = p.y}));
 
     // Players pop in at their cue times; team 2 first.
     EXPECT_EQ(resultFrame(0.35, won, SceneLayout::television).players[1][0].opacity, 0);

@@ -14,10 +14,9 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "avatar/avatar_shots.h"
 #include "core/manual_scheduler.h"
+#include "demo/demo_gallery.h"
 #include "display/display_shots.h"
-#include "ui/components/component_shots.h"
 #include "ui/motion/frame_ticker.h"
 #include "ui/shot_registry.h"
 #include "ui/theme.h"
@@ -35,17 +34,6 @@ QSize parseSize(const QString& text, QSize fallback)
     const int w = parts[0].toInt(&okW);
     const int h = parts[1].toInt(&okH);
     return okW && okH && w > 0 && h > 0 ? QSize(w, h) : fallback;
-}
-
-void registerAll(ShotRegistry& registry)
-{
-    // Each area adds its shots here.
-    registerKitShots(registry);
-    registerMotionShots(registry);
-    registerSceneShots(registry);
-    registerAvatarShots(registry);
-    registerComponentShots(registry);
-    registerDisplayShots(registry);
 }
 
 } // namespace
@@ -75,7 +63,9 @@ int main(int argc, char** argv)
     parser.process(app);
 
     ShotRegistry& registry = ShotRegistry::instance();
-    registerAll(registry);
+    registerAllShots(registry);
+    // The big-screen program's screens live in their own library, above the screens' one.
+    registerDisplayShots(registry);
     if (parser.isSet(list)) {
         for (const auto& [name, shot] : registry.shots())
             std::printf("%-16s %s\n", qPrintable(name), qPrintable(shot.description));

@@ -338,21 +338,9 @@ void paintBackground(QPainter& p, const QRectF& box)
 
 void paintRays(QPainter& p, const QPointF& centre, double radius, double turn, double opacity)
 {
-    if (opacity <= 0) return;
     QColor ray(kit::violet);
-    ray.setAlphaF(static_cast<float>(0.16 * opacity));
-    p.save();
-    p.setPen(Qt::NoPen);
-    p.setBrush(ray);
-    const int rays = 16;
-    for (int i = 0; i < rays; ++i) {
-        const double a = 2 * std::numbers::pi * (turn + static_cast<double>(i) / rays);
-        const double b = a + std::numbers::pi / rays;
-        const QPointF poly[3] = {centre, centre + QPointF(std::cos(a), std::sin(a)) * radius,
-                                 centre + QPointF(std::cos(b), std::sin(b)) * radius};
-        p.drawPolygon(poly, 3);
-    }
-    p.restore();
+    ray.setAlphaF(static_cast<float>(0.16 * std::clamp(opacity, 0.0, 1.0)));
+    paintRayWedges(p, centre, radius, turn, 16, ray);
 }
 
 // A cup on a stem, drawn within a square of side `size` centred on the origin.
@@ -471,13 +459,33 @@ void paintStarCard(QPainter& p, const Look& look, const FinalResultData& data, c
     const double unit = card.width() / 540;
 
     p.save();
+    // The card, its band and the star's picture stay as they are while the card slides: one picture.
     const double radius = 36 * unit;
-    kitBlock(p, card, QColor(kit::surface), radius, {6 * unit, 8 * unit});
-    // A band in the team's colour under the title.
-    p.save();
-    p.setClipPath(kitBlockShape(card.adjusted(6 * unit, 6 * unit, -6 * unit, -6 * unit), radius - 6 * unit));
-    p.fillRect(QRectF(card.left(), card.top(), card.width(), 110 * unit), data.team(star.team).colour);
-    p.restore();
+    const QColor band = data.team(star.team).colour;
+    const Avatar face = withFace(star.avatar, star.mvp ? avatarWinFace() : avatarIdleFace());
+    const double margin = 16 * unit;
+    paintCachedPicture(
+        p,
+        QStringLiteral("star-card|%1|%2|%3|%4.%5.%6")
+            .arg(card.width())
+            .arg(card.height())
+            .arg(band.rgba())
+            .arg(face.color)
+            .arg(face.expression)
+            .arg(face.outfit),
+        card.size() + QSizeF(2 * margin, 2 * margin),
+        [&](QPainter& q) {
+            const QRectF body(QPointF(-card.width() / 2, -card.height() / 2), card.size());
+            kitBlock(q, body, QColor(kit::surface), radius, {6 * unit, 8 * unit});
+            q.save();
+            q.setClipPath(
+                kitBlockShape(body.adjusted(6 * unit, 6 * unit, -6 * unit, -6 * unit), radius - 6 * unit));
+            q.fillRect(QRectF(body.left(), body.top(), body.width(), 110 * unit), band);
+            q.restore();
+            const double side = 300 * unit;
+            paintSceneAvatar(q, QRectF(-side / 2, body.top() + 168 * unit, side, side), face);
+        },
+        card.center());
 
     const double top = card.top();
     const QPointF centre(card.center().x(), 0);
@@ -492,9 +500,6 @@ void paintStarCard(QPainter& p, const Look& look, const FinalResultData& data, c
                             card.width() - 40 * unit),
                      QPointF(centre.x(), top + 146 * unit), subtitle);
 
-    const Avatar face = withFace(star.avatar, star.mvp ? avatarWinFace() : avatarIdleFace());
-    const double side = 300 * unit;
-    paintSceneAvatar(p, QRectF(centre.x() - side / 2, top + 168 * unit, side, side), face);
 
     const CssTf rest = popAt(c, 1.4, 0.55);
     paintWordPicture(
@@ -537,14 +542,26 @@ void paintStars(QPainter& p, const QRectF& box, const FinalResultData& data, con
     p.restore();
 }
 
-void paintTeamCard(QPainter& p, const Look& look, const FinalResultData& data, const FinalTeam& team,
-                   const QRectF& rect, const CssTf& tf, FinalLayout layout)
+int teamFace(const FinalResultData& data, TeamId team)
 {
-    if (tf.opacity <= 0) return;
+    if (!data.leader) return avatarIdleFace();
+    return *data.leader == team ? avatarWinFace() : avatarLoseFace();
+}
+
+QString playersKey(const std::vector<ResultPlayer>& players)
+{
+    QString key;
+    for (const ResultPlayer& player : players)
+        key += player.name + QStringLiteral("/%1.%2.%3|").arg(player.avatar.color).arg(player.avatar.expression).arg(player.avatar.outfit);
+    return key;
+}
+
+// A team's card as it stands: name, score and players. It never changes while the summary shows, so
+// it is drawn once into a picture and only moved and faded after that.
+void drawTeamCard(QPainter& p, const Look& look, const FinalTeam& team, int face, const QRectF& rect,
+                  FinalLayout layout)
+{
     const bool wide = layout == FinalLayout::wide;
-    p.save();
-    p.translate(tf.x, tf.y);
-    p.setOpacity(p.opacity() * tf.opacity);
     const double radius = wide ? 30 : 20;
     StripesPainter stripes;
     stripes.colour = team.colour;
@@ -573,32 +590,47 @@ void paintTeamCard(QPainter& p, const Look& look, const FinalResultData& data, c
             std::min({look.cardAvatar, rowsHeight / rows.size() + 6, room / rows.front() * 1.25 / 0.893});
         double bottom = rect.bottom() - (wide ? 14 : 8) - (rows.size() - 1) * (avatar * 0.62);
         int index = 0;
-        const int face = !data.leader              ? avatarIdleFace()
-                         : *data.leader == team.id ? avatarWinFace()
-                                                   : avatarLoseFace();
         for (int inRow : rows) {
             const double step = std::min(room / inRow, avatar * 0.95);
             double right = rect.center().x() + step * inRow / 2;
             for (int i = 0; i < inRow; ++i, ++index) {
                 const double cx = right - step / 2;
                 const QRectF box(cx - avatar / 2, bottom - avatar, avatar, avatar);
-                paintSceneAvatar(p, box,
-                                 withFace(team.players[static_cast<std::size_t>(index)].avatar, face));
+                paintSceneAvatar(p, box, withFace(team.players[static_cast<std::size_t>(index)].avatar, face));
                 right -= step;
             }
             bottom += avatar * 0.62;
         }
     }
-    p.restore();
 }
 
-void paintStarRow(QPainter& p, const Look& look, const FinalResultData& data, const FinalStar& star,
-                  const QRectF& rect, const CssTf& tf, FinalLayout layout)
+void paintTeamCard(QPainter& p, const Look& look, const FinalResultData& data, const FinalTeam& team,
+                   const QRectF& rect, const CssTf& tf, FinalLayout layout)
 {
     if (tf.opacity <= 0) return;
+    const int face = teamFace(data, team.id);
+    const QString key = QStringLiteral("team-card|%1|%2|%3|%4|%5|")
+                            .arg(static_cast<int>(layout))
+                            .arg(team.name)
+                            .arg(team.score)
+                            .arg(team.colour.rgba())
+                            .arg(face)
+                        + playersKey(team.players);
+    const double margin = 16;
+    paintCachedPicture(
+        p, key, rect.size() + QSizeF(2 * margin, 2 * margin),
+        [&](QPainter& q) {
+            drawTeamCard(q, look, team, face, QRectF(QPointF(-rect.width() / 2, -rect.height() / 2), rect.size()),
+                         layout);
+        },
+        rect.center(), tf);
+}
+
+// A star's row as it stands; drawn once into a picture, then moved, faded and jumped.
+void drawStarRow(QPainter& p, const Look& look, const FinalResultData& data, const FinalStar& star,
+                 const QRectF& rect, FinalLayout layout)
+{
     const bool wide = layout == FinalLayout::wide;
-    p.save();
-    tf.apply(p, QPointF(rect.center().x(), rect.bottom()));
     const double radius = wide ? 26 : 18;
     kitBlock(p, rect, QColor(kit::surface), radius, {wide ? 5.0 : 4.0, wide ? 6.0 : 4.0});
     const double pad = wide ? 14 : 10;
@@ -622,7 +654,31 @@ void paintStarRow(QPainter& p, const Look& look, const FinalResultData& data, co
     drawLine(name, words.top() + words.height() * 0.5);
     drawLine(plainWord(correctLabel(star.correct), look.starLabel, QColor(kit::lime)),
              words.top() + words.height() * 0.85);
-    p.restore();
+}
+
+void paintStarRow(QPainter& p, const Look& look, const FinalResultData& data, const FinalStar& star,
+                  const QRectF& rect, const CssTf& tf, FinalLayout layout)
+{
+    if (tf.opacity <= 0) return;
+    const QString key = QStringLiteral("star-row|%1|%2|%3|%4|%5|%6.%7.%8")
+                            .arg(static_cast<int>(layout))
+                            .arg(starTitle(star, data), star.name)
+                            .arg(star.correct)
+                            .arg(star.mvp)
+                            .arg(star.avatar.color)
+                            .arg(star.avatar.expression)
+                            .arg(star.avatar.outfit);
+    // The jump squashes about the row's bottom edge.
+    CssTf about = tf;
+    about.y += (1 - tf.scaleY) * rect.height() / 2;
+    const double margin = 16;
+    paintCachedPicture(
+        p, key, rect.size() + QSizeF(2 * margin, 2 * margin),
+        [&](QPainter& q) {
+            drawStarRow(q, look, data, star, QRectF(QPointF(-rect.width() / 2, -rect.height() / 2), rect.size()),
+                        layout);
+        },
+        rect.center(), about);
 }
 
 void paintDone(QPainter& p, const QRectF& box, const FinalResultData& data, double time)

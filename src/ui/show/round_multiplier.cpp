@@ -251,17 +251,7 @@ void paintWindow(QPainter& p, const Geometry& g, SceneLayout layout, const Multi
     // Rays turning behind the reel.
     QColor ray(kit::violet);
     ray.setAlphaF(0.16f);
-    p.setPen(Qt::NoPen);
-    p.setBrush(ray);
-    const double reach = std::hypot(inside.width(), inside.height());
-    const int rays = 12;
-    for (int i = 0; i < rays; ++i) {
-        const double a = 2 * std::numbers::pi * (f.rayTurn + static_cast<double>(i) / rays);
-        const double b = a + std::numbers::pi / rays;
-        const QPointF poly[3] = {centre, centre + QPointF(std::cos(a), std::sin(a)) * reach,
-                                 centre + QPointF(std::cos(b), std::sin(b)) * reach};
-        p.drawPolygon(poly, 3);
-    }
+    paintRayWedges(p, centre, std::hypot(inside.width(), inside.height()), f.rayTurn, 12, ray);
 
     // The reel.
     p.save();
@@ -335,7 +325,7 @@ void paintTelevision(QPainter& p, const QRectF& box, double t, const RoundMultip
     p.fillRect(box, QColor(kit::surface));
     p.save();
     enterCanvas(p, fitCanvas(box, kTvDesign));
-    p.translate(f.shake.x, f.shake.y);
+    translateWhole(p, f.shake);
 
     for (int side = 0; side < 2; ++side) {
         const QRectF figure = kPresenterBoxes[static_cast<std::size_t>(side)];
@@ -393,17 +383,7 @@ void paintPortrait(QPainter& p, const QRectF& box, double t, const RoundMultipli
     if (f.rayOpacity > 0) {
         QColor ray(kit::violet);
         ray.setAlphaF(static_cast<float>(0.14 * f.rayOpacity));
-        p.setPen(Qt::NoPen);
-        p.setBrush(ray);
-        const int rays = 14;
-        for (int i = 0; i < rays; ++i) {
-            const double a = 2 * std::numbers::pi * (f.rayTurn + static_cast<double>(i) / rays);
-            const double b = a + std::numbers::pi / rays;
-            const QPointF poly[3] = {g.rayCentre,
-                                     g.rayCentre + QPointF(std::cos(a), std::sin(a)) * g.rayRadius,
-                                     g.rayCentre + QPointF(std::cos(b), std::sin(b)) * g.rayRadius};
-            p.drawPolygon(poly, 3);
-        }
+        paintRayWedges(p, g.rayCentre, g.rayRadius, f.rayTurn, 14, ray);
     }
 
     paintPillPicture(
@@ -437,6 +417,11 @@ void paintPortrait(QPainter& p, const QRectF& box, double t, const RoundMultipli
 
 void paintRoundMultiplier(QPainter& painter, const QRectF& box, double t, const RoundMultiplierInputs& inputs)
 {
+    if (isFirstFrame(t)) {
+        static constexpr double moments[] = {1.0, 2.3, 2.6, 3.0};
+        rehearse(painter, moments,
+                 [&](QPainter& stand, double at) { paintRoundMultiplier(stand, box, at, inputs); });
+    }
     painter.save();
     if (sceneLayoutFor(box.size()) == SceneLayout::television)
         paintTelevision(painter, box, t, inputs);

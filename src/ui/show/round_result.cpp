@@ -98,14 +98,10 @@ constexpr std::array<CssTf, 3> kSpin{{
     {.rotation = 200, .scaleX = 0, .scaleY = 0, .opacity = 0},
 }};
 
-constexpr std::array<double, 5> kJumpKeys{0, 0.15, 0.45, 0.75, 1};
-constexpr std::array<CssTf, 5> kJump{{
-    {},
-    {.scaleX = 1.08, .scaleY = 0.9},
-    {.y = -1, .scaleX = 0.95, .scaleY = 1.06},
-    {.scaleX = 1.05, .scaleY = 0.95},
-    {},
-}};
+// A hop: a rest on the floor, then up and back down. Neighbours start up to a quarter loop late, so
+// at the start of every loop (the hold among them) everyone stands.
+constexpr std::array<double, 4> kJumpKeys{0, 0.3, 0.65, 1};
+constexpr std::array<double, 4> kJump{0, 0, -1, 0};
 
 constexpr std::array<double, 4> kPlusKeys{0, 0.2, 0.75, 1};
 constexpr std::array<CssTf, 4> kPlus{{
@@ -277,18 +273,16 @@ ResultFrame resultFrame(double t, const RoundResultData& data, SceneLayout layou
         const double jump = geometry(layout).jump;
         for (int p = 0; p < count; ++p) {
             CssTf tf = popAt(t, resultPopTime(team, p, count), 0.4);
+            // Both reactions only move the players: a scaled or turned picture costs ten times a
+            // straight copy, and a whole team reacts at once.
             if (mood == ResultMood::cheering) {
                 // Neighbours jump a little out of step.
                 const double phase = cssLoop(t, kReactAt, kJumpPeriod).value_or(0);
                 const double shifted = std::fmod(phase + 0.12 * (p % 3), 1.0);
-                const CssTf hop = CssTf::frames(kJumpKeys, kJump, curves::easeInOut, shifted);
-                tf.y += hop.y * jump;
-                tf.scaleX *= hop.scaleX;
-                tf.scaleY *= hop.scaleY;
+                tf.y += cssFrames(kJumpKeys, kJump, curves::easeInOut, shifted) * jump;
             } else if (mood == ResultMood::sagging) {
-                const double sag = curves::easeOut(progressAt(t, kReactAt, 0.4));
-                tf.scaleY *= 1 - 0.08 * sag;
-                tf.rotation += (p % 2 == 0 ? -3 : 3) * sag;
+                // Slumping a little into the floor.
+                tf.y += 0.25 * jump * curves::easeOut(progressAt(t, kReactAt, 0.4));
             }
             f.players[i].push_back(tf);
         }
@@ -447,9 +441,8 @@ void paintPlayers(QPainter& p, const Geometry& g, TeamId team, const ResultTeam&
         paintSceneAvatar(p, box, avatar, tf, team == TeamId::team2);
         CssPill pill = TvPill(player.name, QColor(kit::cream), g.nameSize);
         pill.maxWidth = places[k].nameWidth;
-        CssTf nameTf = tf;
-        nameTf.y = tf.y * 0.25; // names stay near the floor while their players jump
-        nameTf.scaleX = nameTf.scaleY = std::min(1.0, tf.scaleY);
+        // Names pop with their players, then stay put while they jump or slump.
+        CssTf nameTf = f.mood[i] == ResultMood::plain ? tf : CssTf{}.withOpacity(tf.opacity);
         nameTf.rotation = 0;
         paintPillPicture(p, pill, places[k].name + shift, nameTf);
     }
@@ -459,18 +452,26 @@ void paintPlayers(QPainter& p, const Geometry& g, TeamId team, const ResultTeam&
 
 void paintRoundResult(QPainter& painter, const QRectF& box, double t, const RoundResultData& data)
 {
+    if (isFirstFrame(t)) {
+        // Every step of the count-up shows another number: they are all made now.
+        static constexpr double moments[] = {1.0,    1.6,    2.0,    2.3625, 2.425, 2.4875, 2.55,
+                                             2.6125, 2.675, 2.7375, 2.8,    3.3,   3.9};
+        rehearse(painter, moments, [&](QPainter& stand, double at) { paintRoundResult(stand, box, at, data); });
+    }
     const SceneLayout layout = sceneLayoutFor(box.size());
     const Geometry& g = geometry(layout);
     const QSizeF canvas = designSizeOf(layout);
     const ResultFrame f = resultFrame(t, data, layout);
     const std::optional<TeamId> celebrating = data.celebrating();
     painter.save();
-    painter.fillRect(box, QColor(kit::ink));
+    // The halves cover everything once in place; the ink shows only around their slides.
+    if (f.halfAway[0] > 0 || f.halfAway[1] > 0 || f.opacity < 1 || f.shake != CssOffset{})
+        painter.fillRect(box, QColor(kit::ink));
     if (f.opacity > 0) {
         painter.setOpacity(f.opacity);
         painter.setClipRect(box);
         enterCanvas(painter, fitCanvas(box, canvas));
-        painter.translate(f.shake.x, f.shake.y);
+        translateWhole(painter, f.shake);
 
         for (TeamId team : allTeams) {
             QPainterPath area;

@@ -39,6 +39,14 @@ void enterCanvas(QPainter& painter, const CanvasFit& fit)
     painter.scale(fit.scale, fit.scale);
 }
 
+void translateWhole(QPainter& painter, const CssOffset& offset)
+{
+    const QTransform& m = painter.deviceTransform();
+    const double sx = std::abs(m.m11()) > 1e-9 ? m.m11() : 1;
+    const double sy = std::abs(m.m22()) > 1e-9 ? m.m22() : 1;
+    painter.translate(std::round(offset.x * sx) / sx, std::round(offset.y * sy) / sy);
+}
+
 QColor teamColour(TeamId team)
 {
     return QColor(team == TeamId::team1 ? kit::team1 : kit::team2);
@@ -132,17 +140,69 @@ double pictureResolution(const QPainter& painter)
     return std::clamp(std::round(deviceScaleOf(painter) * 2) / 2, 0.5, 6.0);
 }
 
-void drawPicture(QPainter& painter, const Picture& picture, double resolution, const QPointF& centre,
-                 const CssTf& tf)
+// Pictures turned by a steady angle (a tilted name, a badge at rest) are turned once and kept: the
+// raster painter fills a turned picture pixel by pixel through its inverse transform, about ten times
+// the cost of a plain copy. Angles are kept in quarter degrees, and only for pictures of moderate size.
+const Picture& turnedPicture(const QString& key, const Picture& picture, double resolution, double degrees)
+{
+    static PictureCache<Picture> cache(64);
+    const double quarter = std::round(degrees * 4) / 4;
+    return cache.get(key + QStringLiteral("@turn%1@%2").arg(quarter).arg(resolution), [&] {
+        QTransform turn;
+        turn.rotate(quarter);
+        const QRectF source(picture.topLeft * resolution, QSizeF(picture.image.size()));
+        const QRectF bounds = turn.mapRect(source);
+        Picture made;
+        made.image = QImage(bounds.size().toSize() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
+        made.image.fill(Qt::transparent);
+        made.topLeft = (bounds.topLeft() - QPointF(1, 1)) / resolution;
+        QPainter p(&made.image);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(-bounds.topLeft() + QPointF(1, 1));
+        p.setTransform(turn, true);
+        p.drawImage(source, picture.image);
+        return made;
+    });
+}
+
+void drawPicture(QPainter& painter, const QString& key, const Picture& picture, double resolution,
+                 const QPointF& centre, const CssTf& tf)
 {
     if (tf.opacity <= 0) return;
+    const Picture* shown = &picture;
+    CssTf rest = tf;
+    const bool uniform = std::abs(tf.scaleX - tf.scaleY) < 1e-9;
+    if (tf.rotation != 0 && uniform && picture.image.width() * picture.image.height() <= 1'000'000) {
+        shown = &turnedPicture(key, picture, resolution, tf.rotation);
+        rest.rotation = 0;
+    }
     painter.save();
-    tf.apply(painter, centre);
-    const QRectF target(centre + picture.topLeft, QSizeF(picture.image.size()) / resolution);
-    if (tf.withOpacity(1) != CssTf{.x = tf.x, .y = tf.y})
+    rest.apply(painter, centre);
+    const QRectF target(centre + shown->topLeft, QSizeF(shown->image.size()) / resolution);
+    // Smoothed when scaled, except far beyond its size: only a slam blows a picture up that much, and
+    // it is gone in a few frames, while smoothing a screenful of pixels costs several milliseconds.
+    const bool scaled = rest.withOpacity(1) != CssTf{.x = rest.x, .y = rest.y};
+    if (scaled && std::max(std::abs(rest.scaleX), std::abs(rest.scaleY)) < 1.5)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, picture.image);
+    painter.drawImage(target, shown->image);
     painter.restore();
+}
+
+// The avatar's picture, or its mirror image (kept, so a mirrored avatar is a plain copy as well).
+QImage avatarPicture(Avatar avatar, QSize pixels, bool mirrored)
+{
+    const std::string svg = avatarSvg(safeAvatar(avatar));
+    if (!mirrored) return AvatarCache::instance().picture(svg, pixels);
+    static PictureCache<QImage> cache(48);
+    const Avatar safe = safeAvatar(avatar);
+    const QString key = QStringLiteral("%1.%2.%3@%4x%5")
+                            .arg(safe.color)
+                            .arg(safe.expression)
+                            .arg(safe.outfit)
+                            .arg(pixels.width())
+                            .arg(pixels.height());
+    return cache.get(key, [&] { return AvatarCache::instance().picture(svg, pixels).mirrored(true, false); });
 }
 
 } // namespace
@@ -152,18 +212,19 @@ void paintSceneAvatar(QPainter& painter, const QRectF& box, Avatar avatar, const
     if (tf.opacity <= 0 || box.isEmpty()) return;
     const QRectF frame = avatarFrame(box, kAvatarFullViewBox, Qt::AlignHCenter | Qt::AlignBottom);
     if (frame.isEmpty()) return;
-    const QSize pixels = avatarPixelSize(kAvatarFullViewBox, frame.height() * deviceScaleOf(painter));
-    const QImage image = AvatarCache::instance().picture(avatarSvg(safeAvatar(avatar)), pixels);
-    if (image.isNull()) return;
+    const double scale = deviceScaleOf(painter);
+    const QSize pixels = avatarPixelSize(kAvatarFullViewBox, frame.height() * scale);
+    const QImage image = avatarPicture(avatar, pixels, mirrored);
+    if (image.isNull() || scale <= 0) return;
+    // Pictures come in steps of a few pixels; drawn at their own size (standing on the same spot) they
+    // are copied rather than resampled.
+    const QSizeF natural = QSizeF(image.size()) / scale;
+    const QRectF target(frame.center().x() - natural.width() / 2, frame.bottom() - natural.height(),
+                        natural.width(), natural.height());
     painter.save();
     tf.apply(painter, QPointF(frame.center().x(), frame.bottom()));
-    if (mirrored) {
-        painter.translate(frame.center().x(), 0);
-        painter.scale(-1, 1);
-        painter.translate(-frame.center().x(), 0);
-    }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(frame, image);
+    if (tf.withOpacity(1) != CssTf{.x = tf.x, .y = tf.y}) painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, image);
     painter.restore();
 }
 
@@ -187,7 +248,7 @@ void paintCachedPicture(QPainter& painter, const QString& key, const QSizeF& log
         draw(p);
         return made;
     });
-    drawPicture(painter, picture, resolution, centre, tf);
+    drawPicture(painter, key, picture, resolution, centre, tf);
 }
 
 void paintWordPicture(QPainter& painter, const InkWord& word, const QPointF& centre, const CssTf& tf)
@@ -237,6 +298,33 @@ void paintPillPicture(QPainter& painter, const CssPill& pill, const QPointF& cen
         [&](QPainter& p) { pill.paintCentred(p, QPointF(0, 0)); }, centre, tf);
 }
 
+bool isFirstFrame(double t)
+{
+    return t >= 0 && t < 1.0 / 60.0;
+}
+
+void rehearse(QPainter& painter, std::span<const double> times,
+              const std::function<void(QPainter& stand, double t)>& paint)
+{
+    static thread_local bool active = false;
+    if (active) return;
+    active = true;
+    // One pixel to paint on: every fill falls outside it and costs next to nothing, while the pictures
+    // are made at the resolution the real frame has.
+    QImage nothing(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter stand(&nothing);
+    stand.setRenderHints(painter.renderHints());
+    stand.setLayoutDirection(painter.layoutDirection());
+    stand.setWorldTransform(painter.deviceTransform());
+    for (double t : times) {
+        stand.save();
+        paint(stand, t);
+        stand.restore();
+    }
+    stand.end();
+    active = false;
+}
+
 double swayAt(double t, double start, double period, double degrees)
 {
     const auto loop = cssLoop(t, start, period);
@@ -249,6 +337,24 @@ double bobAt(double t, double start, double period, double height)
     const auto loop = cssLoop(t, start, period);
     if (!loop) return 0;
     return -height * 0.5 * (1 - std::cos(2 * std::numbers::pi * *loop));
+}
+
+void paintRayWedges(QPainter& painter, const QPointF& centre, double radius, double turn, int count,
+                    const QColor& colour)
+{
+    if (colour.alpha() == 0 || count <= 0) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    for (int i = 0; i < count; ++i) {
+        const double a = 2 * std::numbers::pi * (turn + static_cast<double>(i) / count);
+        const double b = a + std::numbers::pi / count;
+        const QPointF wedge[3] = {centre, centre + QPointF(std::cos(a), std::sin(a)) * radius,
+                                  centre + QPointF(std::cos(b), std::sin(b)) * radius};
+        painter.drawPolygon(wedge, 3);
+    }
+    painter.restore();
 }
 
 QPolygonF fractionPolygon(std::span<const QPointF> points, const QSizeF& canvas)

@@ -40,6 +40,9 @@ struct CanvasFit {
 CanvasFit fitCanvas(const QRectF& box, const QSizeF& design);
 // Moves and scales the painter so that it draws in design units.
 void enterCanvas(QPainter& painter, const CanvasFit& fit);
+// Moves a painter in design units by an offset rounded to whole device pixels: the striped surfaces
+// are copied straight from their tiles only while their pattern sits on whole pixels.
+void translateWhole(QPainter& painter, const CssOffset& offset);
 
 // The colours every scene gives the teams.
 QColor teamColour(TeamId team);
@@ -79,10 +82,25 @@ void paintWordPicture(QPainter& painter, const InkWord& word, const QPointF& cen
 // The same for a pill.
 void paintPillPicture(QPainter& painter, const CssPill& pill, const QPointF& centre, const CssTf& tf = {});
 
+// Paints a scene at later moments into nothing, so that the pictures those moments need (words,
+// pills, avatars at their sizes) are made now, at the scene's first frame, rather than in the middle
+// of an entrance. Only the first call on a thread paints; the scene's own painting inside a rehearsal
+// does not start another.
+void rehearse(QPainter& painter, std::span<const double> times,
+              const std::function<void(QPainter& stand, double t)>& paint);
+// True on the scene's first frame (t within one frame of its start), when a rehearsal is due.
+bool isFirstFrame(double t);
+
 // A gentle sway about the bottom centre: rotation in degrees through a loop of `period` seconds.
 double swayAt(double t, double start, double period, double degrees);
 // A bob: a vertical offset in design pixels through a loop, 0 at the loop's start and end.
 double bobAt(double t, double start, double period, double height);
+
+// Translucent wedges turning about a centre (`turn` in whole turns), reaching `radius`. Drawn without
+// antialiasing: at the faint opacities of a backdrop the edges look the same, and a screenful of
+// antialiased translucent wedges costs ten times as much.
+void paintRayWedges(QPainter& painter, const QPointF& centre, double radius, double turn, int count,
+                    const QColor& colour);
 
 // A filled polygon given in fractions of a canvas.
 QPolygonF fractionPolygon(std::span<const QPointF> points, const QSizeF& canvas);

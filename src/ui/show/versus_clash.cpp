@@ -203,17 +203,30 @@ void paintBadge(QPainter& p, const Geometry& g, const VersusFrame& f)
     if (f.badge.opacity <= 0) return;
     p.save();
     f.badge.apply(p, g.badge);
+    // The burst is drawn as shapes under the badge's transform; only the disc and its ring are
+    // smoothed, the faint rays need not be.
     const double r = g.burst / 2;
-    // The burst is drawn once and turned; the word on it stays upright with the badge.
-    paintCachedPicture(p, QStringLiteral("versus-burst|%1").arg(g.burst), QSizeF(g.burst + 8, g.burst + 8),
-                       [r](QPainter& q) {
-                           q.setPen(QPen(QColor(kit::ink), std::max(3.0, r * 0.03)));
-                           BurstPainter burst;
-                           burst.paint(q, QPointF(0, 0), r, 0);
-                           q.setBrush(Qt::NoBrush);
-                           q.drawEllipse(QPointF(0, 0), r, r);
-                       },
-                       g.badge, {.rotation = 360 * f.badgeTurn});
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(kit::yellow));
+    // Blown up in the slam, the disc covers the screen for a few frames; no one sees its edge then.
+    p.setRenderHint(QPainter::Antialiasing, f.badge.scaleX < 1.5);
+    p.drawEllipse(g.badge, r, r);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QColor ray(kit::cream);
+    ray.setAlphaF(0.55f);
+    p.setBrush(ray);
+    const int rays = 14;
+    const QRectF disc(g.badge - QPointF(r, r), QSizeF(2 * r, 2 * r));
+    for (int i = 0; i < rays; ++i) {
+        const double start = 360.0 * (f.badgeTurn + static_cast<double>(i) / rays);
+        p.drawPie(disc, static_cast<int>(std::lround(-start * 16)), -180 * 16 / rays);
+    }
+    p.restore();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(kit::ink), std::max(3.0, r * 0.03)));
+    p.drawEllipse(g.badge, r, r);
     paintWordPicture(p, tvStroked(QStringLiteral("ضد"), QColor(kit::pink), g.word),
                      g.badge + QPointF(0, 0.06 * g.burst));
     p.restore();
@@ -223,12 +236,18 @@ void paintBadge(QPainter& p, const Geometry& g, const VersusFrame& f)
 
 void paintVersusClash(QPainter& painter, const QRectF& box, double t, const VersusInputs& inputs)
 {
+    if (isFirstFrame(t)) {
+        static constexpr double moments[] = {0.7, 1.2, 1.7, 2.0};
+        rehearse(painter, moments, [&](QPainter& stand, double at) { paintVersusClash(stand, box, at, inputs); });
+    }
     const SceneLayout layout = sceneLayoutFor(box.size());
     const Geometry& g = geometry(layout);
     const QSizeF canvas = designSizeOf(layout);
     const VersusFrame f = versusFrame(t, layout, inputs.note.has_value());
     painter.save();
-    painter.fillRect(box, QColor(kit::ink));
+    // The halves cover everything once in place; the ink shows only around their slides.
+    if (f.panelShift[0] != 0 || f.panelShift[1] != 0 || f.opacity < 1 || f.shake != CssOffset{})
+        painter.fillRect(box, QColor(kit::ink));
     if (f.opacity > 0) {
         painter.setOpacity(f.opacity);
         const CanvasFit fit = fitCanvas(box, canvas);
@@ -236,7 +255,7 @@ void paintVersusClash(QPainter& painter, const QRectF& box, double t, const Vers
         painter.save();
         painter.setClipRect(box);
         enterCanvas(painter, fit);
-        painter.translate(f.shake.x, f.shake.y);
+        translateWhole(painter, f.shake);
         for (TeamId team : allTeams) paintHalf(painter, team, layout, canvas, f.panelShift[slot(team)], t);
 
         for (TeamId team : allTeams) {

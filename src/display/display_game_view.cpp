@@ -14,6 +14,7 @@
 #include "ui/components/board_geometry.h"
 #include "ui/components/board_parts.h"
 #include "ui/components/host_board_state.h"
+#include "ui/components/last_chance_stage.h"
 #include "ui/components/strike_flash.h"
 #include "ui/motion/easing.h"
 #include "ui/motion/frame_ticker.h"
@@ -199,7 +200,22 @@ bool TvBoard::isMoving() const
 void TvBoard::paintCanvas(QPainter& painter) const
 {
     paintHeader(painter);
-    paintSlots(painter);
+    // During a last chance the screen dims under a pink beat and the answers lift towards the room.
+    LastChanceLook look;
+    if (m_lastChanceAt && m_state.lastChance) {
+        const double duration = lastChanceSeconds(m_state.lastChance->target.has_value());
+        const double e = t() - *m_lastChanceAt;
+        look = e < duration ? lastChanceRunningLook(e, duration) : lastChanceExitLook(e - duration);
+    }
+    if (look.active) {
+        paintLastChanceLayers(painter, QRectF(QPointF(0, 0), kTvWide), look.veil, look.vignette);
+        painter.save();
+        look.board.apply(painter, QRectF(60, 222, 1800, 1080 - 52 - 222).center());
+        paintSlots(painter);
+        painter.restore();
+    } else {
+        paintSlots(painter);
+    }
     const double flash = (t() - m_strikeFlashAt) / kStrikeFlashSeconds;
     if (flash >= 0 && flash < 1) paintStrikeFlash(painter, QRectF(QPointF(0, 0), kTvWide), flash, FlashSize::large);
 }

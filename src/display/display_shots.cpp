@@ -154,6 +154,14 @@ void registerDisplayShots(ShotRegistry& registry)
                       return board;
                   },
                   {}});
+    registry.add(QStringLiteral("display-board-last-chance"),
+                 {QStringLiteral("Display board: a last chance scanning the hidden answers, t 0..5"), wide,
+                  [](double) -> QWidget* {
+                      GameState state = gameState(RoundPhase::steal, 3, 3);
+                      state.lastChance = LastChance{1, 5};
+                      return new TvBoard(state);
+                  },
+                  {}});
     registry.add(QStringLiteral("display-play-or-pass"),
                  {QStringLiteral("Display: play or pass while the team decides, t 0..3"), wide,
                   [](double) -> QWidget* { return new TvPlayOrPass(0.6, std::nullopt, {}); }, {}});

@@ -14,6 +14,7 @@
 #include "display/display_root.h"
 #include "display/display_texts.h"
 #include "display/hid_keys.h"
+#include "display/sdl_gamepads.h"
 #include "platform/preferences.h"
 
 using namespace zilofa;
@@ -521,6 +522,35 @@ TEST(ButtonInputStore, UnreadableOrOddStoredFormsFallBackToTheDefaults)
         EXPECT_EQ(b.leftLabel, row.team1LeftLabel) << row.stored;
         EXPECT_EQ(b.right.key, hid::right) << row.stored;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(SdlGamepadNames, SdlsNamesBecomeTheNamesBindingsStore)
+{
+    struct Row {
+        const char* sdl;
+        std::optional<std::string> ours;
+    };
+    const Row buttons[] = {{"a", "a"},
+                           {"dpleft", "dpadLeft"},
+                           {"dpright", "dpadRight"},
+                           {"dpup", "dpadUp"},
+                           {"dpdown", "dpadDown"},
+                           {"leftshoulder", "leftShoulder"},
+                           {"guide", "home"},
+                           {"leftx", std::nullopt},
+                           {"", std::nullopt}};
+    for (const Row& row : buttons) EXPECT_EQ(padButtonName(row.sdl), row.ours) << row.sdl;
+    const Row axes[] = {{"leftx", "leftThumbstickX"}, {"righttrigger", "rightTrigger"}, {"a", std::nullopt}};
+    for (const Row& row : axes) EXPECT_EQ(padAxisName(row.sdl), row.ours) << row.sdl;
+    EXPECT_DOUBLE_EQ(padAxisValue(32767), 1.0);
+    EXPECT_DOUBLE_EQ(padAxisValue(-32768), -1.0);
+    EXPECT_DOUBLE_EQ(padAxisValue(0), 0.0);
+    // The stick's thresholds see SDL's values as the other sources': a push to 0.65 counts.
+    EXPECT_GT(padAxisValue(21300), 0.6);
 }
 
 } // namespace

@@ -302,9 +302,10 @@ void DisplayRoot::flash(TeamId team)
     m_flashTimers.erase(team);
     m_flashing.insert(team);
     rebuild();
+    // The fired timer stays in the map (destroying it from its own callback is not allowed); the next
+    // flash of the team replaces it.
     m_flashTimers[team] = m_scheduler.after(kFlashMillis, [this, team] {
         m_flashing.erase(team);
-        m_flashTimers.erase(team);
         rebuild();
     });
 }

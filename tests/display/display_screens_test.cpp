@@ -440,6 +440,27 @@ TEST_F(DisplayScreensTest, RevealsFlipInOrderAndOnlyTheHighestGetsThePointsPill)
     EXPECT_EQ(board.moodFace(), std::nullopt);
 }
 
+TEST_F(DisplayScreensTest, ALastChanceLightsHiddenSlotsAndLandsOnItsTarget)
+{
+    GameState state = boardState(8, RoundPhase::steal);
+    for (int i : {0, 1, 2}) state.questions[0].answers[static_cast<std::size_t>(i)].revealed = true;
+    TvBoard board(state);
+    advance(2000);
+    EXPECT_EQ(board.lastChanceFrame(), LastChanceFrame{});
+    state.lastChance = LastChance{1, 5};
+    board.setState(state);
+    bool onlyHidden = true;
+    for (int step = 0; step < 40; ++step) {
+        advance(100);
+        if (const auto lit = board.lastChanceFrame().lit) onlyHidden &= *lit >= 3;
+    }
+    EXPECT_TRUE(onlyHidden);
+    advance(1500);
+    const LastChanceFrame landed = board.lastChanceFrame();
+    EXPECT_EQ(landed.lit, 5);
+    EXPECT_TRUE(landed.landedSeconds.has_value());
+}
+
 TEST_F(DisplayScreensTest, TurnCardAndTimer)
 {
     GameState state = boardState(5, RoundPhase::faceOff);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -20,7 +21,12 @@ namespace zilofa {
 
 void QtWindowControl::enterFullScreen()
 {
-    if (m_window) m_window->showFullScreen();
+    if (!m_window) return;
+    m_window->showFullScreen();
+    // Without a window manager (a bare X server driving the television) nobody acts on the full-screen
+    // request, so the window takes its screen's whole area itself.
+    if (QScreen* screen = m_window->screen(); screen && m_window->geometry() != screen->geometry())
+        m_window->setGeometry(screen->geometry());
 }
 
 void QtWindowControl::toggleFullScreen()

@@ -18,6 +18,7 @@
 #include "demo/demo_gallery.h"
 #include "display/display_shots.h"
 #include "ui/motion/frame_ticker.h"
+#include "ui/phone/phone_shots.h"
 #include "ui/shot_registry.h"
 #include "ui/theme.h"
 
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
 
     ShotRegistry& registry = ShotRegistry::instance();
     registerAllShots(registry);
+    registerPhoneShots(registry);
     // The big-screen program's screens live in their own library, above the screens' one.
     registerDisplayShots(registry);
     if (parser.isSet(list)) {

@@ -1,0 +1,64 @@
+// The program's entry: `zilofa` starts the phone app in a phone-shaped window; `zilofa display` the
+// big-screen program; `zilofa gallery` the design gallery.
+#include <QApplication>
+#include <QScreen>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "platform/preferences.h"
+#include "ui/app_frame.h"
+#include "ui/phone/phone_app.h"
+#include "ui/phone/phone_services.h"
+#include "ui/responsive.h"
+
+using namespace zilofa;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zilofa [display | gallery]\n"
+    "\n"
+    "  zilofa           the phone app: host a game (players join from their phones or a browser)\n"
+    "  zilofa display   the big-screen program for a television\n"
+    "  zilofa gallery   the design gallery\n";
+
+int runPhoneApp(QApplication& app)
+{
+    std::unique_ptr<AppFrame> frame = startAppFrame(app);
+    PhoneServicesOptions options;
+    options.dataDirectory = appDataDirectory();
+    PhoneServices services(frame->scheduler(), frame->assets(), frame->feedback(), options);
+    PhoneApp phone(services.scope(), {.splash = true, .localAddress = {}});
+    std::unique_ptr<UiScale> window = phone.frame();
+    window->setWindowTitle(QStringLiteral("Zilofa"));
+    // A phone held upright; a short screen gets a shorter window.
+    QSize size(430, 932);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableSize();
+        if (room.height() < size.height() + 40) size = QSize(size.width() * (room.height() - 40) / size.height(), room.height() - 40);
+    }
+    window->resize(size);
+    window->show();
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc > 1 && (std::strcmp(argv[1], "display") == 0 || std::strcmp(argv[1], "gallery") == 0)) {
+        std::fputs("not part of this build yet\n", stderr);
+        return 2;
+    }
+    if (argc > 1) {
+        std::fprintf(stderr, "zilofa: unknown command %s\n\n%s", argv[1], kUsage);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    return runPhoneApp(app);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+// The words of the phone app's own screens, as the game writes them.
+namespace zilofa::phone_texts {
+
+inline constexpr char kTouchToContinue[] = "المس أي مكان للمتابعة";
+inline constexpr char kHostGame[] = "استضافة لعبة";
+inline constexpr char kHostGameSub[] = "افتح غرفة وخلّي اللاعبين يفوتوا";
+inline constexpr char kJoinAsPlayer[] = "انضمام كلاعب";
+inline constexpr char kJoinAsPlayerSub[] = "اكتب اسمك واختار غرفة";
+inline constexpr char kSettings[] = "الإعدادات";
+inline constexpr char kSettingsSub[] = "حسابك وأسئلتك";
+inline constexpr char kHowDoYouPlay[] = "كيف بدكم تلعبوا؟";
+inline constexpr char kModePhones[] = "موبايلات";
+inline constexpr char kModeBigScreen[] = "شاشة كبيرة";
+inline constexpr char kToLobby[] = "كمّل للوبي";
+inline constexpr char kStartGame[] = "ابدأ اللعبة";
+inline constexpr char kAnotherRound[] = "جولة كمان";
+inline constexpr char kHome[] = "الرئيسية";
+inline constexpr char kDefaultTeam1[] = "الفريق الأخضر";
+inline constexpr char kDefaultTeam2[] = "الفريق الأزرق";
+inline constexpr char kRemove[] = "شيل";
+inline constexpr char kMoveToOtherTeam[] = "انقل للفريق التاني";
+inline constexpr char kWrong[] = "غلط";
+inline constexpr char kPlay[] = "العب";
+inline constexpr char kPass[] = "مرّر";
+inline constexpr char kChangeQuestion[] = "تغيير السؤال";
+inline constexpr char kModePhonesSub[] = "كل لاعب بموبايله";
+inline constexpr char kModeBigScreenSub[] = "الكمبيوتر على التلفزيون وكل فريق إله زر";
+inline constexpr char kHintTitle[] = "تطبيق الشاشة الكبيرة";
+inline constexpr char kHintBody[] = "الشاشة الكبيرة بتشتغل من تطبيق الكمبيوتر (ويندوز). إذا لسا ما عندك ياه، نزّله على الكمبيوتر من موقعنا — زر «BigScreen App».";
+inline constexpr char kHintCopy[] = "اكبس لتنسخ الرابط";
+inline constexpr char kHintCopied[] = "انتسخ الرابط";
+inline constexpr char kHintHide[] = "ما تفرجيني هالرسالة مرة تانية";
+inline constexpr char kHintOk[] = "تمام، كمّل";
+inline constexpr char kNeedOneCategory[] = "لازم فئة وحدة عالأقل";
+inline constexpr char kSettingsTitle[] = "إعدادات اللعبة";
+inline constexpr char kNames[] = "الأسماء";
+inline constexpr char kRoom[] = "الغرفة";
+inline constexpr char kTeamN[] = "فريق {0}";
+inline constexpr char kRename[] = "غيّر الاسم";
+inline constexpr char kRoomNameTitle[] = "اسم الغرفة";
+inline constexpr char kTeamNameTitle[] = "اسم الفريق";
+inline constexpr char kOk[] = "تمام";
+inline constexpr char kCancel[] = "إلغاء";
+inline constexpr char kRounds[] = "الجولات";
+inline constexpr char kRoundCount[] = "عدد الجولات";
+inline constexpr char kRoundN[] = "جولة {0}";
+inline constexpr char kMultiplierLimit[] = "وصلت الحد الأقصى للجولات المضاعفة";
+inline constexpr char kMultiplierHint[] = "دوس على الجولة تبدّل مضاعفها";
+inline constexpr char kAutoMultipliers[] = "توزيع تلقائي";
+inline constexpr char kTimeAndStrikes[] = "الوقت والأخطاء";
+inline constexpr char kAnswerSeconds[] = "ثواني الجواب";
+inline constexpr char kCategories[] = "فئات الأسئلة";
+inline constexpr char kCategoriesHint[] = "دوس عالفئة لتشيلها";
+inline constexpr char kLoading[] = "عم تنزل";
+inline constexpr char kLobbyTitle[] = "لاعبين الغرفة";
+inline constexpr char kAddPlayer[] = "+ لاعب";
+inline constexpr char kNoWifi[] = "افتح الواي فاي أو نقطة الاتصال";
+inline constexpr char kConnectBigScreen[] = "وصّل الشاشة الكبيرة";
+inline constexpr char kNeedPlayerEachTeam[] = "لازم لاعب على الأقل بكل فريق";
+inline constexpr char kUnbalanced[] = "الفرق مش متوازنة";
+inline constexpr char kBigScreenConnected[] = "الشاشة الكبيرة موصولة";
+inline constexpr char kKickTitle[] = "طرد {0}؟";
+inline constexpr char kKickBody[] = "رح يطلع من الغرفة، وبيقدر يرجع يفوت بالكود.";
+inline constexpr char kKickOk[] = "أيوه، اطرد";
+inline constexpr char kKicked[] = "تم طرد {0}";
+inline constexpr char kEdit[] = "عدّل";
+inline constexpr char kLeaveTitle[] = "تطلع من اللعبة؟";
+inline constexpr char kLeaveBody[] = "اللعبة شغّالة — إذا طلعت بتنتهي عند كل اللاعبين.";
+inline constexpr char kLeave[] = "اطلع";
+inline constexpr char kKeepPlaying[] = "كمّل اللعب";
+inline constexpr char kRevealRest[] = "اكشف الباقي";
+inline constexpr char kVersus[] = "{0} ضد {1}";
+inline constexpr char kFaceOff[] = "المواجهة";
+inline constexpr char kPlayOrPass[] = "العب أو تمرير";
+inline constexpr char kRoundOver[] = "انتهت الجولة";
+
+} // namespace zilofa::phone_texts

@@ -14,8 +14,8 @@ measure() {
     local home; home=$(mktemp -d)
     local start end pid
     # Both teams already bound, so the program opens on the room search.
-    mkdir -p "$home/zilofa"
-    cat >"$home/zilofa/display_preferences.json" <<'JSON'
+    mkdir -p "$home/Zilofa/zilofa"
+    cat >"$home/Zilofa/zilofa/display_preferences.json" <<'JSON'
 {"display_controls_v3": "{\"team1\":{\"buzz\":\"key:458756\",\"buzzLabel\":\"A\"},\"team2\":{\"buzz\":\"key:458767\",\"buzzLabel\":\"L\"}}"}
 JSON
     start=$(date +%s%N)

@@ -1,8 +1,8 @@
 #include "display/display_program.h"
 
+#include <SDL.h>
+
 #include <QApplication>
-#include <QElapsedTimer>
-#include <cstdio>
 #include <memory>
 
 #include "app/display_controller.h"
@@ -12,27 +12,27 @@
 #include "display/display_root.h"
 #include "display/frame_log.h"
 #include "display/sdl_gamepads.h"
-#include "feedback/game_feedback.h"
 #include "network/frame_lag.h"
 #include "network/local_ip.h"
 #include "network/player_client.h"
 #include "network/qt_client_socket.h"
 #include "network/room_discovery.h"
-#include "platform/asset_store.h"
-#include "platform/haptics.h"
 #include "platform/preferences.h"
-#include "platform/qt_scheduler.h"
-#include "platform/sdl_audio_out.h"
-#include "ui/motion/frame_ticker.h"
+#include "ui/app_frame.h"
 
 namespace zilofa {
 
 int runDisplayProgram(QApplication& app, const QStringList& args)
 {
     (void)args;
+    // SDL would otherwise take SIGINT and SIGTERM as soon as the sound starts, and the program could no
+    // longer be stopped that way.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The theme, the scheduler, the sounds: what every window of the program stands on.
+    std::unique_ptr<AppFrame> frame = startAppFrame(app);
     configureAvatarCache();
+    Scheduler& scheduler = frame->scheduler();
 
-    QtScheduler scheduler;
     FilePreferences preferences(appDataDirectory() / "display_preferences.json");
     RoomDiscovery discovery(scheduler);
     DiscoverySearch search(discovery);
@@ -46,15 +46,9 @@ int runDisplayProgram(QApplication& app, const QStringList& args)
     ButtonInput buttons(scheduler, &gamepads, preferences);
     FrameLog::install(FrameLog::fromEnvironment());
 
-    QtResourceAssetSource assets;
-    SdlAudioOut audio(assets);
-    audio.useGameContext();
-    DesktopHaptics haptics;
-    GameFeedbackScope feedback(std::make_unique<GameFeedback>(audio, haptics, scheduler));
-
     // The window is the root itself; the window manager control gets it once it exists.
     QtWindowControl window(nullptr);
-    auto root = std::make_unique<DisplayRoot>(scheduler, controller, buttons, window, &feedback);
+    auto root = std::make_unique<DisplayRoot>(scheduler, controller, buttons, window, frame->feedback());
     root->setWindowTitle(QStringLiteral("Zilofa"));
     root->resize(1280, 720);
     window.setWindow(root.get());

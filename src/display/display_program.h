@@ -8,7 +8,7 @@ namespace zilofa {
 
 // The big-screen program: finds a room, shows the lobby, binds the teams' buttons and shows the game
 // on the television, sending the teams' presses to the host. Runs the application's event loop and
-// returns its exit code. The theme must already be installed on the application.
+// returns its exit code. It sets the application up itself (names, theme, sounds).
 int runDisplayProgram(QApplication& app, const QStringList& args);
 
 } // namespace zilofa

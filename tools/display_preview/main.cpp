@@ -7,13 +7,9 @@
 #include <QApplication>
 
 #include "display/display_program.h"
-#include "ui/theme.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    // The program's data (preferences, the display's token) lives under this name.
-    QApplication::setApplicationName(QStringLiteral("zilofa"));
-    zilofa::installTheme(app);
     return zilofa::runDisplayProgram(app, app.arguments());
 }

@@ -6,11 +6,16 @@
 #include <cstring>
 #include <memory>
 
+#include "demo/demo_gallery.h"
+#include "demo/gallery_program.h"
 #include "platform/preferences.h"
+#include "program/every_shot.h"
 #include "ui/app_frame.h"
 #include "ui/phone/phone_app.h"
 #include "ui/phone/phone_services.h"
 #include "ui/responsive.h"
+#include "ui/shot_registry.h"
+#include "ui/theme.h"
 
 using namespace zilofa;
 
@@ -30,6 +35,11 @@ int runPhoneApp(QApplication& app)
     options.dataDirectory = appDataDirectory();
     PhoneServices services(frame->scheduler(), frame->assets(), frame->feedback(), options);
     PhoneApp phone(services.scope(), {.splash = true, .localAddress = {}});
+    // The design gallery, with the demo game as its first page.
+    phone.addRoutes({{QStringLiteral("demo"), [](const RouteSettings&) -> QWidget* {
+                          registerEveryShot(ShotRegistry::instance());
+                          return new DemoGallery(ShotRegistry::instance());
+                      }}});
     std::unique_ptr<UiScale> window = phone.frame();
     window->setWindowTitle(QStringLiteral("Zilofa"));
     // A phone held upright; a short screen gets a shorter window.
@@ -51,7 +61,16 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (argc > 1 && (std::strcmp(argv[1], "display") == 0 || std::strcmp(argv[1], "gallery") == 0)) {
+    if (argc > 1 && std::strcmp(argv[1], "gallery") == 0) {
+        QApplication app(argc, argv);
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        installTheme(app);
+        registerEveryShot(ShotRegistry::instance());
+        QStringList arguments = QApplication::arguments();
+        arguments.removeAt(1); // "gallery"
+        return runGalleryProgram(app, arguments);
+    }
+    if (argc > 1 && std::strcmp(argv[1], "display") == 0) {
         std::fputs("not part of this build yet\n", stderr);
         return 2;
     }

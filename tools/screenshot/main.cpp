@@ -15,10 +15,8 @@
 #include <cstdio>
 
 #include "core/manual_scheduler.h"
-#include "demo/demo_gallery.h"
-#include "display/display_shots.h"
+#include "program/every_shot.h"
 #include "ui/motion/frame_ticker.h"
-#include "ui/phone/phone_shots.h"
 #include "ui/shot_registry.h"
 #include "ui/theme.h"
 
@@ -64,10 +62,7 @@ int main(int argc, char** argv)
     parser.process(app);
 
     ShotRegistry& registry = ShotRegistry::instance();
-    registerAllShots(registry);
-    registerPhoneShots(registry);
-    // The big-screen program's screens live in their own library, above the screens' one.
-    registerDisplayShots(registry);
+    registerEveryShot(registry);
     if (parser.isSet(list)) {
         for (const auto& [name, shot] : registry.shots())
             std::printf("%-16s %s\n", qPrintable(name), qPrintable(shot.description));

@@ -11,6 +11,7 @@
 #include "account/account_services.h"
 #include "account/keychain_secret_store.h"
 #include "demo/demo_gallery.h"
+#include "display/display_program.h"
 #include "demo/gallery_program.h"
 #include "platform/preferences.h"
 #include "program/every_shot.h"
@@ -84,8 +85,9 @@ int main(int argc, char** argv)
         return runGalleryProgram(app, arguments);
     }
     if (argc > 1 && std::strcmp(argv[1], "display") == 0) {
-        std::fputs("not part of this build yet\n", stderr);
-        return 2;
+        // The big-screen program sets up the shared app frame itself.
+        QApplication app(argc, argv);
+        return runDisplayProgram(app, QApplication::arguments());
     }
     if (argc > 1) {
         std::fprintf(stderr, "zilofa: unknown command %s\n\n%s", argv[1], kUsage);

@@ -9,7 +9,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ui/kit/game_header.h"
 #include "ui/show/patterns.h"
@@ -92,14 +94,21 @@ void GameBackground::paintBackground(QPainter& painter, const QRectF& box, doubl
     // The gradient and one pitch more of dots are drawn once per size into a picture; a frame is one
     // copy of it, moved one pitch down and to the left per period, which reads as endless drift. The
     // gradient moves with it by less than a pitch, which no eye can tell on a full-screen gradient.
-    static QImage cached;
-    static QString cachedKey;
+    // A page often shows backgrounds of more than one size at once (the page and a sheet or a card
+    // over it), so a few pictures are kept: with one, each would redraw the other's every frame.
+    struct Picture {
+        QString key;
+        QImage image;
+    };
+    static std::vector<Picture> pictures;
+    constexpr std::size_t kKeptPictures = 4;
     const double resolution = PatternCache::resolutionOf(painter);
     const QString key = QStringLiteral("%1x%2@%3").arg(box.width()).arg(box.height()).arg(resolution);
-    if (key != cachedKey) {
+    auto found = std::find_if(pictures.begin(), pictures.end(), [&](const Picture& p) { return p.key == key; });
+    if (found == pictures.end()) {
         const QSizeF logical(box.width() + kDotPitch, box.height() + kDotPitch);
-        cached = QImage((logical * resolution).toSize(), QImage::Format_RGB32);
-        QPainter picture(&cached);
+        QImage made((logical * resolution).toSize(), QImage::Format_RGB32);
+        QPainter picture(&made);
         picture.scale(resolution, resolution);
         QLinearGradient gradient(QPointF(0, kDotPitch), QPointF(0, logical.height()));
         gradient.setColorAt(0, QColor(kit::plum));
@@ -112,9 +121,16 @@ void GameBackground::paintBackground(QPainter& painter, const QRectF& box, doubl
         area.addRect(QRectF(QPointF(0, 0), logical));
         PatternCache::instance().fillDots(picture, area, dot, kDotPitch, 1.8, kDotPitch / 2, 0);
         picture.end();
-        cached.setDevicePixelRatio(resolution);
-        cachedKey = key;
+        made.setDevicePixelRatio(resolution);
+        // The least recently used picture makes room: the front is the newest.
+        if (pictures.size() >= kKeptPictures) pictures.pop_back();
+        pictures.insert(pictures.begin(), Picture{key, std::move(made)});
+        found = pictures.begin();
+    } else if (found != pictures.begin()) {
+        std::rotate(pictures.begin(), found, found + 1);
+        found = pictures.begin();
     }
+    const QImage& cached = found->image;
     const double phase = t / kDriftPeriodSeconds - std::floor(t / kDriftPeriodSeconds);
     // Whole device pixels keep the copy a plain copy.
     const double d = std::round(phase * kDotPitch * resolution) / resolution;

@@ -1,6 +1,7 @@
 #include "ui/kit/kit_widgets.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -18,6 +19,22 @@ constexpr double kTail = 16;
 constexpr double kBubbleBorder = 5;
 constexpr double kBubbleShadow = 6;
 constexpr double kBubblePadding = 16;
+
+// A line's natural width in its font. Every frame paints each line again and the fit needs this
+// width; measuring means shaping the text, so widths are remembered by font and text (the few
+// hundred lines of a show, cleared whole if a long session ever collects more).
+double naturalWidth(const QFont& font, const QString& text)
+{
+    static QHash<QString, double> widths;
+    QString key = font.key();
+    key += QChar(0x1f);
+    key += text;
+    if (const auto found = widths.constFind(key); found != widths.constEnd()) return *found;
+    if (widths.size() > 1024) widths.clear();
+    const double width = QFontMetricsF(font).horizontalAdvance(text);
+    widths.insert(key, width);
+    return width;
+}
 
 } // namespace
 
@@ -63,14 +80,14 @@ void KitOneLine::setTextDirection(Qt::LayoutDirection direction)
 
 double KitOneLine::fitScale() const
 {
-    const double natural = QFontMetricsF(m_style.font()).horizontalAdvance(m_text);
+    const double natural = naturalWidth(m_style.font(), m_text);
     if (natural <= width() || natural <= 0) return 1;
     return std::max(0.05, width() / natural);
 }
 
 QSize KitOneLine::sizeHint() const
 {
-    const double natural = QFontMetricsF(m_style.font()).horizontalAdvance(m_text);
+    const double natural = naturalWidth(m_style.font(), m_text);
     return QSize(static_cast<int>(std::ceil(natural)), static_cast<int>(std::ceil(m_style.lineSpacing())));
 }
 

@@ -94,8 +94,9 @@ void GameBackground::paintBackground(QPainter& painter, const QRectF& box, doubl
     // The gradient and one pitch more of dots are drawn once per size into a picture; a frame is one
     // copy of it, moved one pitch down and to the left per period, which reads as endless drift. The
     // gradient moves with it by less than a pitch, which no eye can tell on a full-screen gradient.
-    // A page often shows backgrounds of more than one size at once (the page and a sheet or a card
-    // over it), so a few pictures are kept: with one, each would redraw the other's every frame.
+    // Backgrounds of more than one size or pixel ratio are often painted in the same frame (a window
+    // and a picture taken of it at another scale, a page and a sheet over it), so a few pictures are
+    // kept: with one, each would redraw the other's every frame.
     struct Picture {
         QString key;
         QImage image;

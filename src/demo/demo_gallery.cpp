@@ -11,14 +11,18 @@
 #include "demo/demo_texts.h"
 #include "demo/last_chance_demo.h"
 #include "demo/sound_board.h"
+#include "app/player_controller.h"
+#include "app/user_error.h"
 #include "platform/asset_store.h"
 #include "questions/bank.h"
 #include "ui/arabic_numerals.h"
 #include "ui/components/component_samples.h"
 #include "ui/components/component_shots.h"
 #include "ui/kit/game_button.h"
+#include "ui/kit/game_toast.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/motion/frame_ticker.h"
+#include "ui/player/player_rooms_screen.h"
 #include "ui/player/player_shots.h"
 #include "ui/settings/settings_shots.h"
 #include "ui/shot_registry.h"
@@ -104,6 +108,14 @@ QString pageKey(int number)
     return pagePrefix + QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
+// The sample rooms as the player's list shows them.
+RoomListScreen* sampleRoomList()
+{
+    auto* list = new RoomListScreen({});
+    list->setRooms(demoRooms());
+    return list;
+}
+
 QuestionBank& galleryBank()
 {
     static QtResourceAssetSource assets;
@@ -118,9 +130,23 @@ void setGalleryFeedback(GameFeedbackScope* feedback)
     galleryFeedback = feedback;
 }
 
+void addGalleryPage(ShotRegistry& registry, int number, Shot shot)
+{
+    shot.description = q(kPageNames[static_cast<std::size_t>(number - 1)]);
+    shot.defaultSize = phone;
+    registry.add(pageKey(number), std::move(shot));
+}
+
 void registerGalleryPages(ShotRegistry& registry)
 {
     const auto add = [&registry](int number, Shot shot) { registry.add(pageKey(number), std::move(shot)); };
+    // A page that shows one of the screens' own shots under the page's name. The screens' shots are
+    // registered before the pages, so a missing one is a mistake in the order of registration.
+    const auto same = [&registry](int number, const char* shotName) {
+        if (const Shot* shot = registry.find(QString::fromLatin1(shotName))) addGalleryPage(registry, number, *shot);
+    };
+    same(5, "settings-file-sign-in");
+    same(6, "settings-about");
     add(1, page(1, [](double) { return new DemoGameScreen(uiScheduler(), galleryBank(), galleryFeedback); }));
     add(2, page(2, [](double) { return new SoundBoardScreen(galleryFeedback); }));
     add(8, page(8, [](double) {
@@ -153,15 +179,30 @@ void registerGalleryPages(ShotRegistry& registry)
             return new FinalResult(
                 FinalResultData::from(demoFinalState()), galleryFeedback, [] {}, [] {});
         }));
+    same(18, "player-join");
+    add(19, page(19, [](double) { return sampleRoomList(); }));
+    // The list as it stands after a room did not answer: the error toast over it.
+    add(20, page(20, [](double) {
+            auto* host = new GameToastHost(sampleRoomList());
+            Failure timeout;
+            timeout.kind = Failure::Kind::timeout;
+            const UserError error = describeError(timeout, player_texts::connecting);
+            host->setMessage(q(error.title), q(error.detail));
+            return host;
+        }));
+    same(21, "player-scan");
     add(22, page(22, [](double) {
             return sampleLobbyPage(demoIn(RoundPhase::faceOff, 0, 0, true, false), SampleLobbyKind::player,
                                    "http://192.168.1.24:47215/", std::string("b1"));
         }));
+    same(23, "player-buzzer");
     add(24, page(24, board(demoIn(RoundPhase::play, 2, 1, true), RowViewer::player, std::string("a2"))));
     add(25, page(25, board(demoIn(RoundPhase::play, 2, 1, true), RowViewer::player, std::string("b1"))));
     add(26, page(26, board(demoIn(RoundPhase::play, 3, 0, true), RowViewer::player, std::string("a2"))));
     add(27, page(27, board(demoIn(RoundPhase::steal, 3, 3, true), RowViewer::player, std::string("b1"))));
     add(28, page(28, board(demoIn(RoundPhase::play, 1, 2, true), RowViewer::player, std::string("a2"))));
+    same(29, "player-board-dropped");
+    same(30, "player-choose");
 }
 
 void registerAllShots(ShotRegistry& registry)

@@ -20,6 +20,11 @@ void registerAllShots(ShotRegistry& registry);
 // order, with the page's name as the description.
 void registerGalleryPages(ShotRegistry& registry);
 
+// Registers the gallery's page `number` (counted from 1) with the page's name, built by `shot` at the
+// gallery's phone size. Pages drawn from screens this library cannot reach are added this way by the
+// program.
+void addGalleryPage(ShotRegistry& registry, int number, Shot shot);
+
 // What the gallery's pages that play sound or run a game use. Both may be left unset (the screenshot
 // tool): the pages then stay silent.
 void setGalleryFeedback(GameFeedbackScope* feedback);

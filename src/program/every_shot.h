@@ -9,4 +9,8 @@ class ShotRegistry;
 // appears in both.
 void registerEveryShot(ShotRegistry& registry);
 
+// The design gallery's pages of the phone app's own screens (the splash, home and the host's settings
+// on the gallery's sample settings), in their places among the gallery's numbered pages.
+void registerProgramGalleryPages(ShotRegistry& registry);
+
 } // namespace zilofa

@@ -112,6 +112,22 @@ TEST_F(GalleryTest, NamedPagesComeFirstInOrderThenEveryOtherShot)
     }
 }
 
+// Every page of the table is here but the phone app's own (the splash, home and the host's
+// settings), which the program adds from the library that holds them.
+TEST_F(GalleryTest, EveryNamedPageButThePhoneAppsIsRegistered)
+{
+    const std::set<int> program{3, 4, 7};
+    std::vector<int> missing;
+    std::vector<int> unexpected;
+    for (int number = 1; number <= static_cast<int>(kPageNames.size()); ++number) {
+        const bool there = everyShot().find(QStringLiteral("page-%1").arg(number, 2, 10, QLatin1Char('0')));
+        if (!there && !program.count(number)) missing.push_back(number);
+        if (there && program.count(number)) unexpected.push_back(number);
+    }
+    EXPECT_EQ(missing, std::vector<int>{});
+    EXPECT_EQ(unexpected, std::vector<int>{});
+}
+
 TEST_F(GalleryTest, AShotAddedToTheRegistryBecomesAPage)
 {
     ShotRegistry registry;

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -173,6 +174,14 @@ GameScreen::GameScreen(GameScreenOptions options, QWidget* parent)
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // A scroll bar as a phone draws it: a thin, faint thumb over the page rather than a bright
+        // trough beside it.
+        scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
+            "QScrollBar:vertical { background: transparent; width: 6px; margin: 4px 1px; }"
+            "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 70); border-radius: 2px;"
+            " min-height: 32px; }"
+            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
         // The background shows through the scrolling body.
         QPalette clear = scroll->palette();
         clear.setColor(QPalette::Window, Qt::transparent);

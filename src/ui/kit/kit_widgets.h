@@ -101,6 +101,7 @@ public:
             const QColor& textColour = QColor(kit::ink), QWidget* parent = nullptr);
 
     void setLabel(const QString& label);
+    const QString& label() const { return m_label; }
     QSize sizeHint() const override;
 
 protected:

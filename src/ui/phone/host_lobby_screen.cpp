@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "app/host_controller.h"
@@ -18,7 +19,9 @@
 #include "ui/kit/game_dialog.h"
 #include "ui/kit/game_toast.h"
 #include "ui/motion/frame_ticker.h"
+#include "ui/page_route.h"
 #include "ui/phone/phone_texts.h"
+#include "ui/player/player_join_screen.h"
 #include "ui/theme.h"
 
 namespace zilofa {
@@ -274,22 +277,32 @@ void HostLobbyScreen::openLocalActions(const Player& player)
 
 void HostLobbyScreen::editLocalPlayer(std::optional<TeamId> team, const Player* player)
 {
-    // The name of a player who plays on the big screen's buttons; his look stays as it is.
-    GameDialogOptions options;
-    options.title = text(kAddPlayer);
-    options.confirmLabel = text(kOk);
-    options.cancelLabel = text(kCancel);
-    options.input = true;
-    options.maxLength = static_cast<int>(HostController::maxNameUnits);
-    options.initialText = player ? QString::fromStdString(player->name) : QString();
-    std::optional<Player> editing = player ? std::optional(*player) : std::nullopt;
-    options.onSubmit = [this, team, editing](const QString& name) {
-        if (editing)
-            m_scope.host.updateLocalPlayer(editing->id, editing->avatar, name.toStdString());
-        else
-            m_scope.host.addLocalPlayer(name.toStdString(), team.value_or(TeamId::team1), Avatar{0, 0, 0});
+    // A player who plays on the big screen's buttons gets the same name-and-look screen as a phone
+    // player, with a chip saying which side he is for.
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator) return;
+    const TeamId side = player ? player->teamId : team.value_or(TeamId::team1);
+    const GameState& state = m_scope.host.state();
+    const auto found = state.teams.find(side);
+    PlayerJoinOptions options;
+    options.initialName = player ? QString::fromStdString(player->name) : QString();
+    options.initialAvatar = player ? player->avatar : Avatar{0, 0, 0};
+    options.chipLabel = found != state.teams.end() ? QString::fromStdString(found->second.name) : QString();
+    options.chipColour = side == TeamId::team1 ? QColor(0xFF37C46B) : QColor(0xFF2D9CFF);
+    QPointer<Navigator> nav(navigator);
+    options.onBack = [nav] {
+        if (nav) nav->pop();
     };
-    GameDialog::open(this, std::move(options));
+    std::optional<std::string> editing = player ? std::optional(player->id) : std::nullopt;
+    options.onJoin = [this, nav, side, editing](const std::string& name, const Avatar& avatar) {
+        if (editing)
+            m_scope.host.updateLocalPlayer(*editing, avatar, name);
+        else
+            m_scope.host.addLocalPlayer(name, side, avatar);
+        if (nav) nav->pop();
+    };
+    navigator->push(gamePageRoute(new PlayerJoinScreen(std::move(options)),
+                                  {.name = QStringLiteral("localPlayer"), .arguments = {}}));
 }
 
 void HostLobbyScreen::openQrSheet()

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/host_controller.h"
+#include "app/settings_repository.h"
 #include "network/frame_lag.h"
 #include "network/player_client.h"
 #include "network/qt_client_socket.h"
@@ -164,15 +165,26 @@ QWidget* boardShot(BoardStep step)
 
 } // namespace
 
+QWidget* phoneAppShot(bool splash, const QStringList& routes, const std::optional<GameSettings>& settings)
+{
+    auto* world = new ShotWorld;
+    if (splash)
+        world->app = std::make_unique<PhoneApp>(world->services->scope(),
+                                                PhoneAppOptions{.splash = true, .localAddress = {}});
+    if (settings) world->services->settings().save(*settings);
+    Navigator* navigator = withRoutes(world, routes);
+    // The pages go before the world they draw from: a widget deletes its children before it says
+    // it is destroyed.
+    QObject::connect(navigator, &QObject::destroyed, [world] { delete world; });
+    return navigator;
+}
+
 void registerPhoneShots(ShotRegistry& registry)
 {
-    registry.add(QStringLiteral("phone-splash"), phoneShot(QStringLiteral("The home screen's splash wall"), [] {
-                     auto* world = new ShotWorld;
-                     world->app = std::make_unique<PhoneApp>(world->services->scope(), PhoneAppOptions{.splash = true, .localAddress = {}});
-                     return withRoutes(world, {});
-                 }));
+    registry.add(QStringLiteral("phone-splash"), phoneShot(QStringLiteral("The home screen's splash wall"),
+                                                           [] { return phoneAppShot(true, {}); }));
     registry.add(QStringLiteral("phone-home"), phoneShot(QStringLiteral("The home screen, settled"),
-                                                         [] { return withRoutes(new ShotWorld, {}); }));
+                                                         [] { return phoneAppShot(false, {}); }));
     registry.add(QStringLiteral("phone-mode-sheet"),
                  phoneShot(QStringLiteral("The session-mode sheet over home (t >= 1.5)"), [] {
                      auto* world = new ShotWorld;
@@ -189,7 +201,7 @@ void registerPhoneShots(ShotRegistry& registry)
                      return navigator;
                  }));
     registry.add(QStringLiteral("phone-settings"), phoneShot(QStringLiteral("The host's settings"), [] {
-                     return withRoutes(new ShotWorld, {QStringLiteral("hostSettings")});
+                     return phoneAppShot(false, {QStringLiteral("hostSettings")});
                  }));
     registry.add(QStringLiteral("phone-lobby-empty"), phoneShot(QStringLiteral("The host's lobby, nobody in"), [] {
                      return withRoutes(new ShotWorld, {QStringLiteral("hostSettings"), QStringLiteral("hostLobby")});

@@ -1,10 +1,12 @@
 // The phone app's screens one by one: what the lobby footer says, the routes, the session sheet and the
 // big-screen note, the settings' bounds, and a port that is already taken.
+#include <QLineEdit>
 #include <QTcpServer>
 
 #include "app/error_texts.h"
 #include "phone_test_support.h"
 #include "ui/components/join_qr_sheet.h"
+#include "ui/kit/kit_widgets.h"
 #include "ui/kit/game_button.h"
 #include "ui/kit/game_toast.h"
 #include "ui/kit/kit_widgets.h"
@@ -206,6 +208,38 @@ TEST_F(PhoneScreensTest, LeavingTheBoardAsksOnceAndEndsTheSession)
     EXPECT_FALSE(host().isRunning());
     EXPECT_FALSE(host().isHosting());
     EXPECT_TRUE(host().state().players.empty());
+}
+
+TEST_F(PhoneScreensTest, ALocalPlayerIsAddedThroughTheJoinScreen)
+{
+    host().setMode(SessionMode::bigScreen);
+    navigator().pushNamed(QStringLiteral("hostLobby"));
+    run(500);
+    ASSERT_TRUE(tap(QStringLiteral("add-local-player-team2")));
+    run(500);
+    ASSERT_EQ(topRoute(), QStringLiteral("localPlayer"));
+    auto* name = find<QLineEdit>(QStringLiteral("name"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->text().isEmpty()) << "adding starts from an empty name";
+    // The chip names the side the player is added to.
+    const QString side = QString::fromStdString(host().state().teams.at(TeamId::team2).name);
+    bool chipShown = false;
+    for (auto* chip : navigator().currentPage()->findChildren<KitChip*>())
+        if (chip->isVisible() && chip->label() == side) chipShown = true;
+    EXPECT_TRUE(chipShown);
+    QTest::keyClicks(name, QStringLiteral("Hadi"));
+    ASSERT_TRUE(tap(QStringLiteral("tab-color")));
+    run(100);
+    ASSERT_TRUE(tap(QStringLiteral("option-color-3")));
+    run(100);
+    ASSERT_TRUE(tap(QStringLiteral("go")));
+    ASSERT_TRUE(runUntil([this] { return topRoute() == QStringLiteral("hostLobby"); }));
+    ASSERT_EQ(host().state().players.size(), 1u);
+    const Player added = host().state().players.front();
+    EXPECT_EQ(added.name, "Hadi");
+    EXPECT_EQ(added.teamId, TeamId::team2);
+    EXPECT_EQ(added.avatar.color, 3);
+    EXPECT_TRUE(HostController::isLocalPlayerId(added.id));
 }
 
 TEST_F(PhoneScreensTest, TheSplashLeavesOnceForTwoQuickTaps)

@@ -36,6 +36,7 @@
 #include "support/host_bots.h"
 #include "support/loopback_ports.h"
 #include "ui/show/round_transitions.h"
+#include "ui/show/scene_kit.h"
 #include "ui/theme.h"
 
 using namespace zilofa;
@@ -238,6 +239,7 @@ int main(int argc, char** argv)
                 residentMegabytes());
     std::printf("avatar pictures kept: %zu, %.1f MB\n", AvatarCache::instance().size(),
                 static_cast<double>(AvatarCache::instance().bytes()) / (1024.0 * 1024.0));
+    std::printf("scene pictures kept: %.1f MB\n", static_cast<double>(scenePictureBytes()) / (1024.0 * 1024.0));
     // How much of that is heap the allocator keeps after it was freed (threads' arenas included).
     malloc_trim(0);
     std::printf("resident after giving free heap back to the system: %.1f MB\n", residentMegabytes());

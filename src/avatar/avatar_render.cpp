@@ -76,6 +76,12 @@ void AvatarCache::setByteBudget(std::size_t bytes)
     trimLocked();
 }
 
+std::size_t AvatarCache::byteBudget() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_byteBudget;
+}
+
 std::size_t AvatarCache::size() const
 {
     std::lock_guard lock(m_mutex);
@@ -125,6 +131,7 @@ void configureAvatarCache()
 {
     AvatarCache& cache = AvatarCache::instance();
     if (cache.capacity() < 600) cache.setCapacity(600);
+    if (cache.byteBudget() > kProgramAvatarBytes) cache.setByteBudget(kProgramAvatarBytes);
 }
 
 QImage renderAvatarSvg(const std::string& svg, QSize pixels)

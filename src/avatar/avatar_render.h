@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QSize>
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <mutex>
@@ -39,6 +40,7 @@ public:
     void setCapacity(std::size_t entries);
     std::size_t capacity() const;
     void setByteBudget(std::size_t bytes);
+    std::size_t byteBudget() const;
     std::size_t size() const;
     std::size_t bytes() const;
     // Pictures rendered since the program started (a warm cache renders none).
@@ -69,7 +71,10 @@ private:
     std::uint64_t m_renders = 0;
 };
 
-// Raises the shared cache to at least 600 pictures; called once at program start.
+// Raises the shared cache to at least 600 pictures and holds its bytes to at most 64 MB; called once
+// at the start of the big-screen program, whose scenes draw avatars a megabyte each and which has to
+// stay small in memory through a whole game.
+inline constexpr std::size_t kProgramAvatarBytes = std::size_t{64} << 20;
 void configureAvatarCache();
 
 // Renders SVG text into a new transparent image of that size (no cache).

@@ -159,6 +159,27 @@ TEST_F(AvatarPictures, ConfiguringRaisesTheCapacityToSixHundredAndNeverLowersIt)
     EXPECT_EQ(cache.capacity(), 900u);
 }
 
+TEST_F(AvatarPictures, ConfiguringHoldsTheBytesToTheProgramsBudgetAndNeverRaisesIt)
+{
+    AvatarCache& cache = AvatarCache::instance();
+    cache.setByteBudget(std::size_t{256} << 20);
+    configureAvatarCache();
+    EXPECT_EQ(cache.byteBudget(), kProgramAvatarBytes);
+    cache.setByteBudget(std::size_t{8} << 20);
+    configureAvatarCache();
+    EXPECT_EQ(cache.byteBudget(), std::size_t{8} << 20);
+
+    // Scene-sized pictures past the budget: the bytes stay under it and the newest picture is kept.
+    cache.setByteBudget(kProgramAvatarBytes);
+    const QSize scene(400, 600); // about a megabyte
+    for (int colour = 0; colour < 8; ++colour)
+        for (int expression = 0; expression < 10; ++expression)
+            cache.picture(avatarSvg(colour, expression, 0), scene);
+    EXPECT_LE(cache.bytes(), kProgramAvatarBytes);
+    EXPECT_LT(cache.size(), 80u);
+    EXPECT_TRUE(cache.contains(avatarSvg(7, 9, 0), scene));
+}
+
 TEST_F(AvatarPictures, TextThatIsNoPictureRendersNothingAndIsNotKept)
 {
     AvatarCache& cache = AvatarCache::instance();

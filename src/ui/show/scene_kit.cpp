@@ -1,6 +1,5 @@
 #include "ui/show/scene_kit.h"
 
-#include <QHash>
 #include <QPainter>
 #include <algorithm>
 #include <array>
@@ -10,6 +9,7 @@
 #include "avatar/avatar_render.h"
 #include "ui/show/one_thread_paint.h"
 #include "ui/show/patterns.h"
+#include "ui/show/picture_cache.h"
 #include "ui/theme.h"
 
 namespace zilofa {
@@ -107,32 +107,38 @@ double deviceScaleOf(const QPainter& painter)
     return std::sqrt(std::abs(painter.deviceTransform().determinant()));
 }
 
-// A bounded cache of pictures made on first use; words change with the game, so an overflowing cache
-// starts over rather than tracking use.
-template <typename Value>
-class PictureCache {
-public:
-    explicit PictureCache(int limit)
-        : m_limit(limit)
-    {}
-    template <typename Make>
-    const Value& get(const QString& key, Make make)
-    {
-        auto found = m_items.constFind(key);
-        if (found != m_items.constEnd()) return *found;
-        if (m_items.size() >= m_limit) m_items.clear();
-        return *m_items.insert(key, make());
-    }
-
-private:
-    int m_limit;
-    QHash<QString, Value> m_items;
-};
+// Byte budgets of the scene pictures at any resolution. At 1080p the busiest scene (the final result
+// through to its summary) makes about 18 MB of words and pills over its whole course, far less at any
+// one moment, so the pictures on screen stay while those of earlier moments make way. Turned pictures
+// at rest are a handful of about 1 MB each; a picture turning in motion makes a new one every frame,
+// which is drawn once and is the first to go. Mirrored avatars of one scene come to about 3.5 MB. The
+// counts stay as a second bound against a great many tiny pictures.
+constexpr std::size_t kPictureBudget = std::size_t{16} << 20;
+constexpr std::size_t kTurnedBudget = std::size_t{8} << 20;
+constexpr std::size_t kMirroredBudget = std::size_t{4} << 20;
 
 struct Picture {
     QImage image;
     QPointF topLeft; // from the centre, in design units
 };
+
+PictureCache<Picture>& paintedPictures()
+{
+    static PictureCache<Picture> cache(kPictureBudget, 160);
+    return cache;
+}
+
+PictureCache<Picture>& turnedPictures()
+{
+    static PictureCache<Picture> cache(kTurnedBudget, 64);
+    return cache;
+}
+
+PictureCache<QImage>& mirroredAvatars()
+{
+    static PictureCache<QImage> cache(kMirroredBudget, 48);
+    return cache;
+}
 
 // Half steps of resolution keep the number of pictures small while a window is resized.
 double pictureResolution(const QPainter& painter)
@@ -145,7 +151,7 @@ double pictureResolution(const QPainter& painter)
 // the cost of a plain copy. Angles are kept in quarter degrees, and only for pictures of moderate size.
 const Picture& turnedPicture(const QString& key, const Picture& picture, double resolution, double degrees)
 {
-    static PictureCache<Picture> cache(64);
+    PictureCache<Picture>& cache = turnedPictures();
     const double quarter = std::round(degrees * 4) / 4;
     return cache.get(key + QStringLiteral("@turn%1@%2").arg(quarter).arg(resolution), [&] {
         QTransform turn;
@@ -194,7 +200,7 @@ QImage avatarPicture(Avatar avatar, QSize pixels, bool mirrored)
 {
     const std::string svg = avatarSvg(safeAvatar(avatar));
     if (!mirrored) return AvatarCache::instance().picture(svg, pixels);
-    static PictureCache<QImage> cache(48);
+    PictureCache<QImage>& cache = mirroredAvatars();
     const Avatar safe = safeAvatar(avatar);
     const QString key = QStringLiteral("%1.%2.%3@%4x%5")
                             .arg(safe.color)
@@ -206,6 +212,11 @@ QImage avatarPicture(Avatar avatar, QSize pixels, bool mirrored)
 }
 
 } // namespace
+
+std::size_t scenePictureBytes()
+{
+    return paintedPictures().bytes() + turnedPictures().bytes() + mirroredAvatars().bytes();
+}
 
 void paintSceneAvatar(QPainter& painter, const QRectF& box, Avatar avatar, const CssTf& tf, bool mirrored)
 {
@@ -232,7 +243,7 @@ void paintCachedPicture(QPainter& painter, const QString& key, const QSizeF& log
                         const std::function<void(QPainter&)>& draw, const QPointF& centre, const CssTf& tf)
 {
     if (tf.opacity <= 0 || logicalSize.isEmpty()) return;
-    static PictureCache<Picture> cache(160);
+    PictureCache<Picture>& cache = paintedPictures();
     const double resolution = pictureResolution(painter);
     const Picture& picture = cache.get(key + QStringLiteral("@%1").arg(resolution), [&] {
         Picture made;

@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QWidget>
+#include <cstddef>
 #include <functional>
 #include <span>
 
@@ -71,6 +72,9 @@ void paintSceneAvatar(QPainter& painter, const QRectF& box, Avatar avatar, const
 // Draws a picture centred on a point through a transform about that point. The picture is made once
 // per key and resolution by `draw`, which paints it centred on (0, 0) within `logicalSize` (design
 // units), and is kept in a small shared cache.
+// The bytes of all the scene pictures kept now (words, pills, turned pictures, mirrored avatars).
+std::size_t scenePictureBytes();
+
 void paintCachedPicture(QPainter& painter, const QString& key, const QSizeF& logicalSize,
                         const std::function<void(QPainter&)>& draw, const QPointF& centre,
                         const CssTf& tf = {});

@@ -19,10 +19,10 @@
 #include "ui/player/player_buzzer_screen.h"
 #include "ui/player/player_join_screen.h"
 #include "ui/player/player_rooms_screen.h"
+#include "ui/responsive.h"
 #include "ui/settings/about_screen.h"
 #include "ui/settings/bank_settings_screen.h"
 #include "ui/settings/how_to_play_screen.h"
-#include "ui/responsive.h"
 #include "ui/show/final_result.h"
 
 namespace zilofa {
@@ -42,8 +42,8 @@ public:
         : m_scope(scope)
     {
         setObjectName(QStringLiteral("host-result"));
-        m_scene = new FinalResult(FinalResultData::from(scope.host.state()), scope.feedback, std::move(onAgain),
-                                  std::move(onHome), this);
+        m_scene = new FinalResult(FinalResultData::from(scope.host.state()), scope.feedback,
+                                  std::move(onAgain), std::move(onHome), this);
         m_changes = scope.host.listen([this] {
             if (m_scope.host.state().gameOver) m_scene->setData(FinalResultData::from(m_scope.host.state()));
         });
@@ -102,6 +102,17 @@ private:
     std::shared_ptr<QPointer<QWidget>> m_screen = std::make_shared<QPointer<QWidget>>();
 };
 
+// A route whose screen is made by `make`, given the route's navigation.
+RouteBuilder routeTo(std::function<QWidget*(const RouteContext& route)> make)
+{
+    return [make = std::move(make)](const RouteSettings&) {
+        RouteContext route;
+        QWidget* screen = make(route);
+        route.bind(screen);
+        return screen;
+    };
+}
+
 const QString kPlayerJoin = QStringLiteral("playerJoin");
 const QString kPlayerRooms = QStringLiteral("playerRooms");
 const QString kPlayerBuzzer = QStringLiteral("playerBuzzer");
@@ -111,57 +122,42 @@ const QString kPlayerBuzzer = QStringLiteral("playerBuzzer");
 RouteTable externalRoutes(AppScope& scope)
 {
     RouteTable routes;
-    routes[kPlayerJoin] = [&scope](const RouteSettings&) -> QWidget* {
-        RouteContext route;
+    routes[kPlayerJoin] = routeTo([&scope](const RouteContext& route) -> QWidget* {
         PlayerJoinOptions options;
-        options.onJoin = [&scope, next = route.push(kPlayerRooms)](const std::string& name, const Avatar& avatar) {
+        options.onJoin = [&scope, next = route.push(kPlayerRooms)](const std::string& name,
+                                                                   const Avatar& avatar) {
             scope.player.join(name, avatar);
             next();
         };
         options.onBack = route.pop();
         options.initialName = QString::fromStdString(scope.player.name().value_or(std::string()));
         options.initialAvatar = scope.player.avatar();
-        auto* screen = new PlayerJoinScreen(std::move(options));
-        route.bind(screen);
-        return screen;
-    };
-    routes[kPlayerRooms] = [&scope](const RouteSettings&) -> QWidget* {
-        RouteContext route;
-        auto* screen = new PlayerRoomsScreen(scope.player, scope.feedback,
-                                             {.onConnected = route.replace(kPlayerBuzzer),
-                                              .onBack = route.pop(),
-                                              .pickPicture = {}});
-        route.bind(screen);
-        return screen;
-    };
-    routes[kPlayerBuzzer] = [&scope](const RouteSettings&) -> QWidget* {
-        RouteContext route;
-        auto* screen = new PlayerBuzzerScreen(scope.player, scope.feedback,
-                                              {.onKicked = route.replace(kPlayerRooms),
-                                               .onHome = route.popUntil(kHome)});
-        route.bind(screen);
-        return screen;
-    };
-    routes[QStringLiteral("bankSettings")] = [&scope](const RouteSettings&) -> QWidget* {
-        RouteContext route;
-        auto* screen = new BankSettingsScreen(scope.settings, route.pop(), route.push(QStringLiteral("about")),
-                                              route.push(QStringLiteral("howToPlay")), scope.account);
-        route.bind(screen);
-        return screen;
-    };
-    routes[QStringLiteral("howToPlay")] = [](const RouteSettings&) -> QWidget* {
-        RouteContext route;
-        auto* screen = new HowToPlayScreen(route.pop());
-        route.bind(screen);
-        return screen;
-    };
-    routes[QStringLiteral("about")] = [](const RouteSettings&) -> QWidget* {
-        RouteContext route;
-        auto* screen = new AboutScreen(route.pop(), [](const QUrl& url) { QDesktopServices::openUrl(url); },
-                                       QCoreApplication::applicationVersion());
-        route.bind(screen);
-        return screen;
-    };
+        return new PlayerJoinScreen(std::move(options));
+    });
+    routes[kPlayerRooms] = routeTo([&scope](const RouteContext& route) -> QWidget* {
+        return new PlayerRoomsScreen(
+            scope.player, scope.feedback,
+            {.onConnected = route.replace(kPlayerBuzzer),
+             .onBack = route.pop(),
+             .pickPicture = {},
+             .camera = openDeviceCamera});
+    });
+    routes[kPlayerBuzzer] = routeTo([&scope](const RouteContext& route) -> QWidget* {
+        return new PlayerBuzzerScreen(
+            scope.player, scope.feedback,
+            {.onKicked = route.replace(kPlayerRooms), .onHome = route.popUntil(kHome)});
+    });
+    routes[QStringLiteral("bankSettings")] = routeTo([&scope](const RouteContext& route) -> QWidget* {
+        return new BankSettingsScreen(scope.settings, route.pop(), route.push(QStringLiteral("about")),
+                                      route.push(QStringLiteral("howToPlay")), scope.account);
+    });
+    routes[QStringLiteral("howToPlay")] =
+        routeTo([](const RouteContext& route) -> QWidget* { return new HowToPlayScreen(route.pop()); });
+    routes[QStringLiteral("about")] = routeTo([](const RouteContext& route) -> QWidget* {
+        return new AboutScreen(
+            route.pop(), [](const QUrl& url) { QDesktopServices::openUrl(url); },
+            QCoreApplication::applicationVersion());
+    });
     // "demo", the design gallery, is added by the program, which knows every screen.
     return routes;
 }
@@ -195,7 +191,8 @@ QWidget* PhoneApp::generateRoute(const RouteSettings& settings)
 Navigator* PhoneApp::navigator()
 {
     if (!m_navigator) {
-        m_navigator = new Navigator([this](const RouteSettings& settings) { return generateRoute(settings); });
+        m_navigator =
+            new Navigator([this](const RouteSettings& settings) { return generateRoute(settings); });
         m_navigator->setObjectName(QStringLiteral("phone-navigator"));
         m_navigator->setLayoutDirection(Qt::RightToLeft);
         m_navigator->pushNamed(kHome);
@@ -221,9 +218,10 @@ QWidget* PhoneApp::homeRoute()
     const auto push = [context](const QString& name) {
         if (auto* nav = *context ? Navigator::of(*context) : nullptr) nav->pushNamed(name);
     };
-    auto* screen = new HomeScreen({.onHost = [this, context] {
-                                       if (*context) hostGame(*context);
-                                   },
+    auto* screen = new HomeScreen({.onHost =
+                                       [this, context] {
+                                           if (*context) hostGame(*context);
+                                       },
                                    .onJoin = [push] { push(QStringLiteral("playerJoin")); },
                                    .onSettings = [push] { push(QStringLiteral("bankSettings")); },
                                    .splash = splash});

@@ -1,10 +1,10 @@
 #include "ui/player/player_buzzer_screen.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -55,7 +55,8 @@ GameFeedback* feedbackOf(GameFeedbackScope* scope)
 
 void playCue(GameFeedbackScope* scope, Cue cue, bool own = false)
 {
-    if (GameFeedback* feedback = feedbackOf(scope)) feedback->play(cue, PlayOptions{.own = own, .vibrate = true});
+    if (GameFeedback* feedback = feedbackOf(scope))
+        feedback->play(cue, PlayOptions{.own = own, .vibrate = true});
 }
 
 bool amongArmed(const GameState& state, const std::optional<std::string>& id)
@@ -87,11 +88,13 @@ void paintWord(QPainter& painter, const QRectF& box, const QString& text, double
 {
     QFont font = kitFont(FontRole::display, size, 800);
     const double natural = QFontMetricsF(font).horizontalAdvance(text);
-    if (natural > box.width() && natural > 0) font.setPixelSize(std::max(8, static_cast<int>(size * box.width() / natural)));
+    if (natural > box.width() && natural > 0)
+        font.setPixelSize(std::max(8, static_cast<int>(size * box.width() / natural)));
     QPainterPath path;
     const QFontMetricsF metrics(font);
     const double w = metrics.horizontalAdvance(text);
-    path.addText(box.center().x() - w / 2, box.center().y() + (metrics.ascent() - metrics.descent()) / 2, font, text);
+    path.addText(box.center().x() - w / 2, box.center().y() + (metrics.ascent() - metrics.descent()) / 2,
+                 font, text);
     painter.setPen(QPen(QColor(kit::ink), stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
@@ -180,8 +183,10 @@ std::pair<QString, QColor> lobbyFooterMessage(const GameState& state)
     int counts[2] = {0, 0};
     for (const Player& player : state.players)
         if (player.connected) ++counts[player.teamId == TeamId::team1 ? 0 : 1];
-    if (counts[0] == 0 || counts[1] == 0) return {say(player_words::kTeamNeedsPlayer), QColor(kit::warningPink)};
-    if (std::abs(counts[0] - counts[1]) >= 2) return {say(player_words::kTeamsUnbalanced), QColor(kit::yellow)};
+    if (counts[0] == 0 || counts[1] == 0)
+        return {say(player_words::kTeamNeedsPlayer), QColor(kit::warningPink)};
+    if (std::abs(counts[0] - counts[1]) >= 2)
+        return {say(player_words::kTeamsUnbalanced), QColor(kit::yellow)};
     return {QString(), QColor()};
 }
 
@@ -246,10 +251,11 @@ QRectF FullScreenBuzzer::faceRect() const
     const QRectF base((width() - s) / 2, (height() - s) / 2 - 9 * unit, s, s);
     double sink = 0;
     if (isPressed()) {
-        const double since = m_pressedAt ? m_ticker.elapsed() - *m_pressedAt : kSinkSeconds;
+        // The sink runs one frame ahead of the press, so the very frame of the press already shows
+        // the face on its way down, and every later frame lower still.
+        const double since =
+            m_pressedAt ? m_ticker.elapsed() - *m_pressedAt + kFramePeriodMs / 1000.0 : kSinkSeconds;
         sink = 14 * unit * (1 - std::pow(1 - std::clamp(since / kSinkSeconds, 0.0, 1.0), 3));
-        // The very frame of the press already shows the face down.
-        if (m_pressedAt && since <= 0) sink = 14 * unit;
     }
     return base.translated(0, sink);
 }
@@ -317,7 +323,8 @@ void FullScreenBuzzer::paintEvent(QPaintEvent*)
     const double size = (pressed || m_beaten ? 64 : 86) * unit;
     paintWord(painter, face.adjusted(s * 0.1, 0, -s * 0.1, 0), word(), size,
               m_first && !m_beaten ? QColor(kit::ink) : QColor(kit::cream), 8 * unit);
-    if (m_first && !m_beaten) paintWord(painter, face.adjusted(s * 0.1, 0, -s * 0.1, 0), word(), size, QColor(kit::ink), 0);
+    if (m_first && !m_beaten)
+        paintWord(painter, face.adjusted(s * 0.1, 0, -s * 0.1, 0), word(), size, QColor(kit::ink), 0);
     painter.end();
     if (m_onPainted) m_onPainted(pressed);
 }
@@ -339,8 +346,8 @@ QPolygonF playHalf(const QRectF& r)
 
 QPolygonF passHalf(const QRectF& r)
 {
-    return QPolygonF({QPointF(r.left(), r.top() + r.height() * 0.6), QPointF(r.right(), r.top() + r.height() * 0.4),
-                      r.bottomRight(), r.bottomLeft()});
+    return QPolygonF({QPointF(r.left(), r.top() + r.height() * 0.6),
+                      QPointF(r.right(), r.top() + r.height() * 0.4), r.bottomRight(), r.bottomLeft()});
 }
 
 // A tappable area over one half; it hands the press to the chooser.
@@ -383,7 +390,8 @@ void paintStripes(QPainter& painter, const QPolygonF& area, const QColor& fill, 
 
 } // namespace
 
-PlayOrPassScreen::PlayOrPassScreen(std::function<void(bool)> onChoose, GameFeedbackScope* feedback, QWidget* parent)
+PlayOrPassScreen::PlayOrPassScreen(std::function<void(bool)> onChoose, GameFeedbackScope* feedback,
+                                   QWidget* parent)
     : QWidget(parent)
     , m_onChoose(std::move(onChoose))
     , m_feedback(feedback)
@@ -472,7 +480,8 @@ void PlayOrPassScreen::resizeEvent(QResizeEvent*)
 {
     // The hit areas cover what lies wholly in one half; the slanted middle is judged by the polygon.
     m_playHit->setGeometry(0, 0, width(), static_cast<int>(height() * 0.4));
-    m_passHit->setGeometry(0, static_cast<int>(height() * 0.6), width(), height() - static_cast<int>(height() * 0.6));
+    m_passHit->setGeometry(0, static_cast<int>(height() * 0.6), width(),
+                           height() - static_cast<int>(height() * 0.6));
 }
 
 void PlayOrPassScreen::paintEvent(QPaintEvent*)
@@ -502,7 +511,8 @@ void PlayOrPassScreen::paintEvent(QPaintEvent*)
         const QPointF c(r.center().x(), r.top() + r.height() * 0.24 + bob);
         painter.translate(c);
         painter.scale(pop, pop);
-        paintWord(painter, QRectF(-r.width() / 2, -60, r.width(), 120), say(player_words::kPlay), 96, QColor(kit::cream), 10);
+        paintWord(painter, QRectF(-r.width() / 2, -60, r.width(), 120), say(player_words::kPlay), 96,
+                  QColor(kit::cream), 10);
         painter.restore();
     }
     painter.restore();
@@ -517,7 +527,8 @@ void PlayOrPassScreen::paintEvent(QPaintEvent*)
         const QPointF c(r.center().x(), r.top() + r.height() * 0.78 + bob);
         painter.translate(c);
         painter.scale(pop, pop);
-        paintWord(painter, QRectF(-r.width() / 2, -60, r.width(), 120), say(player_words::kPass), 96, QColor(kit::cream), 10);
+        paintWord(painter, QRectF(-r.width() / 2, -60, r.width(), 120), say(player_words::kPass), 96,
+                  QColor(kit::cream), 10);
         painter.restore();
     }
     painter.restore();
@@ -606,8 +617,9 @@ PlayerBoard::PlayerBoard(GameFeedbackScope* feedback, QWidget* parent)
         return page;
     };
     m_stage = new LastChanceStage(
-        GameState{}, m_slots, [slotsView](const LastChanceFrame& frame) { slotsView->setLastChanceFrame(frame); },
-        buildPage, feedback, this);
+        GameState{}, m_slots,
+        [slotsView](const LastChanceFrame& frame) { slotsView->setLastChanceFrame(frame); }, buildPage,
+        feedback, this);
 }
 
 void PlayerBoard::setView(const PlayerView& view, std::function<void()> buzz)
@@ -617,14 +629,16 @@ void PlayerBoard::setView(const PlayerView& view, std::function<void()> buzz)
         const BoardClock clock = boardClock(*state);
         m_top->setValues(clock.seconds, clock.total, !state->clockPaused && clock.seconds > 0, state->strikes,
                          state->strikesToSteal() > 0 ? state->strikesToSteal() : 3);
-        if (const Question* question = state->currentQuestion()) m_slots->setAnswers(question->answers, question->id);
+        if (const Question* question = state->currentQuestion())
+            m_slots->setAnswers(question->answers, question->id);
         m_stage->setState(*state);
     }
     const BoardStrip strip = boardStrip(view);
     m_answer->setVisible(strip.answering);
     if (strip.answering) {
         const bool live = strip.buzzLive && buzz;
-        m_answer->setLabel(say(strip.held ? player_words::kAnswering : player_words::kAnswer), QColor(kit::team1Text));
+        m_answer->setLabel(say(strip.held ? player_words::kAnswering : player_words::kAnswer),
+                           QColor(kit::team1Text));
         m_answer->setPressedLook(strip.held);
         m_answer->setEnabledLook(live || strip.held);
         m_answer->setAction(live ? std::move(buzz) : std::function<void()>());
@@ -633,8 +647,8 @@ void PlayerBoard::setView(const PlayerView& view, std::function<void()> buzz)
     const bool isMe = turn && view.ownId && turn->id == *view.ownId;
     std::optional<TeamId> team = turn ? std::optional<TeamId>(turn->teamId) : std::nullopt;
     if (!turn && view.connected()) team = view.ownTeam;
-    m_turn->setTurn(turn ? std::optional<Player>(*turn) : std::nullopt, team, turn ? QString() : idleTurnLine(view),
-                    isMe);
+    m_turn->setTurn(turn ? std::optional<Player>(*turn) : std::nullopt, team,
+                    turn ? QString() : idleTurnLine(view), isMe);
     m_turn->setObjectName(isMe ? QStringLiteral("your-turn") : QStringLiteral("turn"));
 }
 
@@ -662,9 +676,12 @@ public:
             m_avatar = me->avatar;
         }
         m_colour = teamColour(view.ownTeam.value_or(me ? me->teamId : TeamId::team1));
-        if (state && state->gameOver) m_line = say(player_words::kResultOnTv);
-        else if (view.mark == PlayerMark::buzzed) m_line = say(player_words::kBuzzedSayAnswer);
-        else m_line = say(player_words::kWatchTv);
+        if (state && state->gameOver)
+            m_line = say(player_words::kResultOnTv);
+        else if (view.mark == PlayerMark::buzzed)
+            m_line = say(player_words::kBuzzedSayAnswer);
+        else
+            m_line = say(player_words::kWatchTv);
     }
     const QString& line() const { return m_line; }
 
@@ -678,7 +695,8 @@ protected:
         paintBlock(painter, frame, m_colour, 28, 8);
         paintAvatar(painter, frame.adjusted(10, 10, -10, -10), m_avatar);
         paintWord(painter, QRectF(16, frame.bottom() + 20, width() - 32, 56), m_name, 34, QColor(kit::cream));
-        paintWord(painter, QRectF(16, frame.bottom() + 90, width() - 32, 50), m_line, 28, QColor(kit::yellow));
+        paintWord(painter, QRectF(16, frame.bottom() + 90, width() - 32, 50), m_line, 28,
+                  QColor(kit::yellow));
     }
 
 private:
@@ -690,7 +708,8 @@ private:
 
 } // namespace
 
-BigScreenPhone::BigScreenPhone(bool waiting, PlayerActions actions, GameFeedbackScope* feedback, QWidget* parent)
+BigScreenPhone::BigScreenPhone(bool waiting, PlayerActions actions, GameFeedbackScope* feedback,
+                               QWidget* parent)
     : QWidget(parent)
     , m_waiting(waiting)
     , m_actions(std::move(actions))
@@ -705,12 +724,16 @@ void BigScreenPhone::setView(const PlayerView& view)
     const GameState* state = view.state ? &*view.state : nullptr;
     const bool myTurn = state && view.connected() && !state->gameOver && amongArmed(*state, view.ownId);
     QString key = QStringLiteral("waiting");
-    if (myTurn && !m_waiting && state->phase == RoundPhase::playOrPass) key = QStringLiteral("choose");
+    if (myTurn && !m_waiting && state->phase == RoundPhase::playOrPass)
+        key = QStringLiteral("choose");
     else if (myTurn && !m_waiting && view.mark != PlayerMark::buzzed)
-        key = QStringLiteral("buzz-%1-%2").arg(state->currentQuestionIndex).arg(QString::fromUtf8(toWire(state->phase)));
+        key = QStringLiteral("buzz-%1-%2")
+                  .arg(state->currentQuestionIndex)
+                  .arg(QString::fromUtf8(toWire(state->phase)));
     // The waiting card's words follow the state; the buzzer and chooser keep their own moment.
     if (key == m_key && key != QStringLiteral("waiting")) {
-        if (auto* buzzer = qobject_cast<FullScreenBuzzer*>(m_shown)) buzzer->setValues(view.canBuzz, view.beaten, view.first);
+        if (auto* buzzer = qobject_cast<FullScreenBuzzer*>(m_shown))
+            buzzer->setValues(view.canBuzz, view.beaten, view.first);
         if (auto* chooser = qobject_cast<PlayOrPassScreen*>(m_shown)) chooser->setState(*state);
         return;
     }
@@ -758,7 +781,8 @@ QWidget* buildLobby(const PlayerView& view, const PlayerActions& actions, GameFe
     for (TeamId team : allTeams) {
         TeamPanelOptions options;
         options.team = team;
-        if (auto it = state.teams.find(team); it != state.teams.end()) options.teamName = QString::fromStdString(it->second.name);
+        if (auto it = state.teams.find(team); it != state.teams.end())
+            options.teamName = QString::fromStdString(it->second.name);
         for (const Player* player : state.playersOf(team)) options.players.push_back(*player);
         std::sort(options.players.begin(), options.players.end(),
                   [](const Player& a, const Player& b) { return a.seat < b.seat; });
@@ -787,11 +811,13 @@ QWidget* buildLobby(const PlayerView& view, const PlayerActions& actions, GameFe
 // What the lobby shows, to rebuild it only when that changes.
 std::string lobbySignature(const PlayerView& view)
 {
-    std::string out = view.roomName.value_or("") + "|" + std::to_string(view.ownTeam ? static_cast<int>(*view.ownTeam) : -1);
+    std::string out = view.roomName.value_or("") + "|"
+                      + std::to_string(view.ownTeam ? static_cast<int>(*view.ownTeam) : -1);
     for (const Player& p : view.state->players)
         out += "|" + p.id + "/" + p.name + "/" + std::to_string(static_cast<int>(p.teamId)) + "/"
-               + std::to_string(p.seat) + "/" + (p.connected ? "c" : "a") + "/" + std::to_string(p.avatar.color)
-               + "." + std::to_string(p.avatar.expression) + "." + std::to_string(p.avatar.outfit);
+               + std::to_string(p.seat) + "/" + (p.connected ? "c" : "a") + "/"
+               + std::to_string(p.avatar.color) + "." + std::to_string(p.avatar.expression) + "."
+               + std::to_string(p.avatar.outfit);
     for (const auto& [id, team] : view.state->teams) out += "|" + team.name;
     return out;
 }
@@ -861,7 +887,9 @@ void PlayerScreen::refresh()
         case PlayerContent::faceOffBuzzer: widget = new FullScreenBuzzer(m_actions.buzz, m_feedback); break;
         case PlayerContent::playOrPass: widget = new PlayOrPassScreen(m_actions.choose, m_feedback); break;
         case PlayerContent::bigScreen: widget = new BigScreenPhone(false, m_actions, m_feedback); break;
-        case PlayerContent::finalResult: widget = new FinalResult(FinalResultData::from(*state), nullptr); break;
+        case PlayerContent::finalResult:
+            widget = new FinalResult(FinalResultData::from(*state), nullptr);
+            break;
         case PlayerContent::scoreboard: widget = new DarkScreen; break;
         case PlayerContent::board: widget = new PlayerBoard(m_feedback); break;
         }
@@ -937,8 +965,10 @@ void PlayerScreen::refresh()
 
 void PlayerScreen::place()
 {
-    if (m_transitions) m_transitions->setGeometry(rect());
-    else if (m_widget) m_widget->setGeometry(rect());
+    if (m_transitions)
+        m_transitions->setGeometry(rect());
+    else if (m_widget)
+        m_widget->setGeometry(rect());
     if (m_flash) m_flash->setGeometry(rect());
 }
 

@@ -197,8 +197,9 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(kit::ink));
         const QPointF tip(r * std::cos(std::numbers::pi / 3), -r * std::sin(std::numbers::pi / 3));
-        painter.drawPolygon(QPolygonF({tip + QPointF(-side * 0.14, -side * 0.08), tip + QPointF(side * 0.1, -side * 0.1),
-                                       tip + QPointF(-side * 0.02, side * 0.14)}));
+        painter.drawPolygon(
+            QPolygonF({tip + QPointF(-side * 0.14, -side * 0.08), tip + QPointF(side * 0.1, -side * 0.1),
+                       tip + QPointF(-side * 0.02, side * 0.14)}));
     }
 
 private:
@@ -256,17 +257,20 @@ protected:
         painter.setFont(kitFont(FontRole::display, sideWidth > 50 ? 16 : 30, 800));
         painter.drawText(side, Qt::AlignCenter, sideLabel());
 
-        const QRectF texts(side.right() + 10, card.top() + 8, card.right() - side.right() - 24, card.height() - 16);
+        const QRectF texts(side.right() + 10, card.top() + 8, card.right() - side.right() - 24,
+                           card.height() - 16);
         QFont nameFont = kitFont(FontRole::display, 24, 800);
         const QString name = QString::fromStdString(m_room.name);
         const double natural = QFontMetricsF(nameFont).horizontalAdvance(name);
-        if (natural > texts.width()) nameFont.setPixelSize(std::max(10, static_cast<int>(24 * texts.width() / natural)));
+        if (natural > texts.width())
+            nameFont.setPixelSize(std::max(10, static_cast<int>(24 * texts.width() / natural)));
         painter.setFont(nameFont);
         painter.drawText(QRectF(texts.left(), texts.top(), texts.width(), texts.height() * 0.58),
                          Qt::AlignRight | Qt::AlignVCenter, name);
         // The player count after a person, and the started mark, on the second line.
         painter.setFont(kitFont(FontRole::body, 16, 800));
-        const QRectF second(texts.left(), texts.top() + texts.height() * 0.55, texts.width(), texts.height() * 0.45);
+        const QRectF second(texts.left(), texts.top() + texts.height() * 0.55, texts.width(),
+                            texts.height() * 0.45);
         const double icon = second.height();
         paintPerson(painter, QRectF(second.right() - icon, second.top(), icon, icon), QColor(kit::ink));
         QString line = arDigits(QString::number(m_room.players));
@@ -291,16 +295,18 @@ RoomListScreen::RoomListScreen(RoomListOptions options, QWidget* parent)
     auto* row = new QHBoxLayout(trailing);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new RescanButton(this, trailing));
-    m_header = new GameHeader(say(player_words::kPickRoom),
-                              [this] {
-                                  if (m_options.onBack) m_options.onBack();
-                              },
-                              trailing, GameHeader::Style::plain, this);
-    auto* scan = new GameButton(say(player_words::kScanHostCode),
-                                [this] {
-                                    if (m_options.onScan) m_options.onScan();
-                                },
-                                this);
+    m_header = new GameHeader(
+        say(player_words::kPickRoom),
+        [this] {
+            if (m_options.onBack) m_options.onBack();
+        },
+        trailing, GameHeader::Style::plain, this);
+    auto* scan = new GameButton(
+        say(player_words::kScanHostCode),
+        [this] {
+            if (m_options.onScan) m_options.onScan();
+        },
+        this);
     scan->setObjectName(QStringLiteral("rooms-scan"));
     scan->setSize(GameButtonSize::large);
     scan->setFullWidth(true);
@@ -438,7 +444,8 @@ bool isCodeDigit(QChar c)
     return (u >= u'0' && u <= u'9') || (u >= 0x0660 && u <= 0x0669) || (u >= 0x06F0 && u <= 0x06F9);
 }
 
-// The square where the camera would show, with its corner marks; without a camera it says so.
+// The square where the camera shows what it sees, with its corner marks; without a camera it says so
+// (its children hold those words).
 class CameraSquare : public QWidget {
 public:
     explicit CameraSquare(QWidget* parent)
@@ -446,6 +453,18 @@ public:
     {
         setObjectName(QStringLiteral("scan-camera"));
     }
+
+    void setPreview(const QImage& frame)
+    {
+        m_preview = frame;
+        update();
+    }
+    void clearPreview()
+    {
+        m_preview = QImage();
+        update();
+    }
+    bool hasPreview() const { return !m_preview.isNull(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -456,16 +475,33 @@ protected:
         painter.setPen(QPen(QColor(kit::ink), 4));
         painter.setBrush(QColor(kit::ink));
         painter.drawRoundedRect(box, 24, 24);
+        if (!m_preview.isNull()) {
+            // The middle square of the frame, as large as the square holds; a camera's picture is not
+            // mirrored here: the code must read the way it stands.
+            const int side = std::min(m_preview.width(), m_preview.height());
+            const QRect source((m_preview.width() - side) / 2, (m_preview.height() - side) / 2, side, side);
+            QPainterPath clip;
+            clip.addRoundedRect(box.adjusted(2, 2, -2, -2), 22, 22);
+            painter.save();
+            painter.setClipPath(clip);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(box, m_preview, source);
+            painter.restore();
+        }
         painter.setPen(QPen(QColor(kit::yellow), 7, Qt::SolidLine, Qt::RoundCap));
         const double arm = box.width() * 0.16;
         const QRectF in = box.adjusted(18, 18, -18, -18);
-        for (const auto& [corner, dx, dy] :
-             {std::tuple{in.topLeft(), 1, 1}, {in.topRight(), -1, 1}, {in.bottomLeft(), 1, -1},
-              {in.bottomRight(), -1, -1}}) {
+        for (const auto& [corner, dx, dy] : {std::tuple{in.topLeft(), 1, 1},
+                                             {in.topRight(), -1, 1},
+                                             {in.bottomLeft(), 1, -1},
+                                             {in.bottomRight(), -1, -1}}) {
             painter.drawLine(corner, corner + QPointF(dx * arm, 0));
             painter.drawLine(corner, corner + QPointF(0, dy * arm));
         }
     }
+
+private:
+    QImage m_preview;
 };
 
 } // namespace
@@ -490,22 +526,33 @@ ScanHostScreen::ScanHostScreen(ScanHostOptions options, QWidget* parent)
     , m_options(std::move(options))
 {
     setLayoutDirection(Qt::RightToLeft);
-    m_header = new GameHeader(say(player_words::kScanHostCode), [this] {
-        if (m_options.onBack) m_options.onBack();
-    }, nullptr, GameHeader::Style::plain, this);
+    m_header = new GameHeader(
+        say(player_words::kScanHostCode),
+        [this] {
+            if (m_options.onBack) m_options.onBack();
+        },
+        nullptr, GameHeader::Style::plain, this);
     m_camera = new CameraSquare(this);
-    // No camera on this device: the square says so and offers to read a picture of the code instead.
-    auto* cameraBox = new QVBoxLayout(m_camera);
+    // No camera on this device (or it failed): the square says so and offers to read a picture of the
+    // code instead.
+    m_noCamera = new QWidget(m_camera);
+    m_noCamera->setObjectName(QStringLiteral("scan-no-camera"));
+    auto* squareBox = new QVBoxLayout(m_camera);
+    squareBox->setContentsMargins(0, 0, 0, 0);
+    squareBox->addWidget(m_noCamera);
+    auto* cameraBox = new QVBoxLayout(m_noCamera);
     cameraBox->setContentsMargins(24, 24, 24, 24);
     cameraBox->addStretch(1);
-    auto* failed = new KitOneLine(say(player_words::kCameraFailed), KitText::heading.withSize(18), m_camera);
+    auto* failed =
+        new KitOneLine(say(player_words::kCameraFailed), KitText::heading.withSize(18), m_noCamera);
     failed->setTextAlignment(Qt::AlignCenter);
-    auto* allow = new QLabel(say(player_words::kAllowCamera), m_camera);
+    auto* allow = new QLabel(say(player_words::kAllowCamera), m_noCamera);
     allow->setWordWrap(true);
     allow->setAlignment(Qt::AlignCenter);
     allow->setFont(kitFont(FontRole::body, 14, 500));
     allow->setStyleSheet(QStringLiteral("color:#DCCEFB;background:transparent;"));
-    auto* picture = new GameButton(QString::fromUtf8("افتح صورة الكود"), [this] { openPicture(); }, m_camera);
+    auto* picture = new GameButton(
+        QString::fromUtf8("افتح صورة الكود"), [this] { openPicture(); }, m_noCamera);
     picture->setObjectName(QStringLiteral("scan-picture"));
     picture->setSize(GameButtonSize::small);
     picture->setTone(GameButtonTone::secondary);
@@ -526,18 +573,62 @@ ScanHostScreen::ScanHostScreen(ScanHostOptions options, QWidget* parent)
     m_code->setAlignment(Qt::AlignCenter);
     m_code->setInputMethodHints(Qt::ImhDigitsOnly);
     m_code->setFont(kitFont(FontRole::display, 22, 800));
-    m_code->setStyleSheet(QStringLiteral("QLineEdit{background:#FFF6E5;color:#140626;border:3px solid #140626;"
-                                         "border-radius:14px;padding:4px 10px;}"));
+    m_code->setStyleSheet(
+        QStringLiteral("QLineEdit{background:#FFF6E5;color:#140626;border:3px solid #140626;"
+                       "border-radius:14px;padding:4px 10px;}"));
     connect(m_code, &QLineEdit::textEdited, this, [this](const QString& text) {
         const QString digits = roomCodeDigits(text);
         if (digits != text) m_code->setText(digits);
     });
     connect(m_code, &QLineEdit::returnPressed, this, [this] { submitCode(); });
-    m_go = new GameButton(say(player_words::kGo), [this] { submitCode(); }, this);
+    m_go = new GameButton(
+        say(player_words::kGo), [this] { submitCode(); }, this);
     m_go->setObjectName(QStringLiteral("scan-code-go"));
     m_flash = new GameToastFlash(this);
     // With the phone's keyboard up there is room for the code only.
-    connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this, [this] { resizeEvent(nullptr); });
+    connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this,
+            [this] { resizeEvent(nullptr); });
+
+    if (m_options.camera) m_cameraScanner = m_options.camera();
+    if (m_cameraScanner) {
+        m_noCamera->hide();
+        m_reader = new QrFrameReader([this](const std::string& raw) { handleScan(raw); }, this);
+        connect(m_cameraScanner.get(), &CameraScanner::frame, this, [this](const QImage& frame) {
+            if (m_accepted) return;
+            static_cast<CameraSquare*>(m_camera)->setPreview(frame);
+            m_reader->offer(frame);
+        });
+        connect(m_cameraScanner.get(), &CameraScanner::failed, this, [this] { cameraFailed(); });
+    }
+}
+
+ScanHostScreen::~ScanHostScreen() = default;
+
+bool ScanHostScreen::isCameraShowing() const
+{
+    return m_cameraScanner != nullptr;
+}
+
+void ScanHostScreen::cameraFailed()
+{
+    if (!m_cameraScanner) return;
+    // Let go of the camera and its frames: the square shows the failure and the picture offer.
+    auto failed = std::move(m_cameraScanner);
+    failed->stop();
+    failed.release()->deleteLater();
+    static_cast<CameraSquare*>(m_camera)->clearPreview();
+    m_noCamera->show();
+}
+
+// The camera runs only while the screen shows.
+void ScanHostScreen::showEvent(QShowEvent*)
+{
+    if (m_cameraScanner) m_cameraScanner->start();
+}
+
+void ScanHostScreen::hideEvent(QHideEvent*)
+{
+    if (m_cameraScanner) m_cameraScanner->stop();
 }
 
 bool ScanHostScreen::isTypingCode() const
@@ -577,9 +668,10 @@ void ScanHostScreen::handlePicture(const QImage& picture)
 
 void ScanHostScreen::openPicture()
 {
-    const QString path = m_options.pickPicture
-                             ? m_options.pickPicture()
-                             : QFileDialog::getOpenFileName(this, {}, {}, QStringLiteral("*.png *.jpg *.jpeg *.bmp *.webp"));
+    const QString path =
+        m_options.pickPicture
+            ? m_options.pickPicture()
+            : QFileDialog::getOpenFileName(this, {}, {}, QStringLiteral("*.png *.jpg *.jpeg *.bmp *.webp"));
     if (path.isEmpty()) return;
     handlePicture(QImage(path));
 }
@@ -671,20 +763,21 @@ PlayerRoomsScreen::~PlayerRoomsScreen() = default;
 void PlayerRoomsScreen::openScan()
 {
     if (m_scan) return;
-    m_scan = new ScanHostScreen(
-        {.onBack = [this] { closeScan(); },
-         .onLink =
-             [this](const JoinLink& link) {
-                 // The scan screen goes first, then the connection starts from the list.
-                 closeScan();
-                 m_controller.enterAddress(link.address, link.port);
-             },
-         .onCode =
-             [this](const QString& code) {
-                 closeScan();
-                 m_controller.enterCode(code.toStdString());
-             },
-         .pickPicture = m_options.pickPicture});
+    m_scan = new ScanHostScreen({.onBack = [this] { closeScan(); },
+                                 .onLink =
+                                     [this](const JoinLink& link) {
+                                         // The scan screen goes first, then the connection starts from the
+                                         // list.
+                                         closeScan();
+                                         m_controller.enterAddress(link.address, link.port);
+                                     },
+                                 .onCode =
+                                     [this](const QString& code) {
+                                         closeScan();
+                                         m_controller.enterCode(code.toStdString());
+                                     },
+                                 .pickPicture = m_options.pickPicture,
+                                 .camera = m_options.camera});
     m_stack->addWidget(m_scan);
     m_stack->setCurrentWidget(m_scan);
 }

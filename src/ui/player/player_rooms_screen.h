@@ -13,6 +13,7 @@
 #include "network/join_link.h"
 #include "network/room.h"
 #include "ui/motion/frame_ticker.h"
+#include "ui/player/camera_scanner.h"
 
 class QLineEdit;
 class QScrollArea;
@@ -103,6 +104,9 @@ struct ScanHostOptions {
     std::function<void(const QString& code)> onCode;
     // Used instead of a file chooser to pick a picture of the code (tests name a file).
     std::function<QString()> pickPicture;
+    // The camera, made when the screen opens. Without one (no factory, or it makes none) the square
+    // says so and offers to open a picture of the code instead.
+    CameraFactory camera;
 };
 
 // Whether a typed code is five digits (ASCII, Arabic-Indic or extended Arabic-Indic) once trimmed.
@@ -114,6 +118,7 @@ class ScanHostScreen : public QWidget {
     Q_OBJECT
 public:
     explicit ScanHostScreen(ScanHostOptions options, QWidget* parent = nullptr);
+    ~ScanHostScreen() override;
 
     // One code seen by the camera or read from a picture.
     void handleScan(const std::string& raw);
@@ -121,6 +126,9 @@ public:
     void handlePicture(const QImage& picture);
     void openPicture();
     void submitCode();
+    // Whether the camera's frames show in the square (false: no camera, or it failed).
+    bool isCameraShowing() const;
+    QrFrameReader* frameReader() const { return m_reader; }
 
     bool hasAccepted() const { return m_accepted; }
     // The code field is in use with the keyboard up: only the code part shows.
@@ -133,17 +141,23 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void toast(const QString& text);
+    void cameraFailed();
 
     ScanHostOptions m_options;
+    std::unique_ptr<CameraScanner> m_cameraScanner;
+    QrFrameReader* m_reader = nullptr;
     bool m_accepted = false;
     std::optional<std::string> m_lastRejected;
     QString m_toastText;
     int m_toastCount = 0;
     QWidget* m_header = nullptr;
     QWidget* m_camera = nullptr;
+    QWidget* m_noCamera = nullptr;
     KitOneLine* m_pointLine = nullptr;
     KitOneLine* m_orLine = nullptr;
     QLineEdit* m_code = nullptr;
@@ -161,6 +175,7 @@ struct PlayerRoomsOptions {
     std::function<void()> onConnected;
     std::function<void()> onBack;
     std::function<QString()> pickPicture;
+    CameraFactory camera;
 };
 
 class PlayerRoomsScreen : public QWidget {

@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
+#include <QThreadPool>
 #include <cmath>
 #include <random>
 
@@ -17,6 +19,7 @@
 #include "ui/components/join_qr.h"
 #include "ui/components/lobby_widgets.h"
 #include "ui/kit/game_button.h"
+#include "ui/player/camera_scanner.h"
 #include "ui/player/join_code_reader.h"
 #include "ui/player/player_buzzer_screen.h"
 #include "ui/player/player_join_screen.h"
@@ -33,7 +36,8 @@ namespace {
 // Types any text, letter by letter, as a phone keyboard would (also letters beyond ASCII).
 void typeText(QWidget* widget, const QString& text)
 {
-    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 class PlayerScreensTest : public test::UiTest {};
@@ -94,7 +98,8 @@ TEST_F(PlayerScreensTest, GoNeedsANameFocusesTheFieldAndHandsOverTheTrimmedName)
     screen->nameField()->clearFocus();
     QTest::mouseClick(screen->goButton(), Qt::LeftButton);
     EXPECT_EQ(joined.calls, 0);
-    EXPECT_EQ(screen->focusWidget(), screen->nameField()) << "a tap on the disabled button points at the field";
+    EXPECT_EQ(screen->focusWidget(), screen->nameField())
+        << "a tap on the disabled button points at the field";
 
     QTest::keyClicks(screen->nameField(), QStringLiteral("  Lina  "));
     EXPECT_EQ(screen->nameField()->text(), QStringLiteral("Lina  "));
@@ -121,16 +126,19 @@ TEST_F(PlayerScreensTest, ThePickerOffersEveryOptionOfEachTabAndPicksOnlyThatPar
     Joined joined;
     std::unique_ptr<PlayerJoinScreen> screen(joinScreen(joined, QStringLiteral("Nour"), Avatar{1, 2, 3}));
     EXPECT_EQ(screen->tab(), AvatarTab::expression) << "the picker opens on the expressions";
-    for (const auto& [tab, count] : {std::pair{AvatarTab::color, 16}, {AvatarTab::expression, 31}, {AvatarTab::outfit, 34}}) {
+    for (const auto& [tab, count] :
+         {std::pair{AvatarTab::color, 16}, {AvatarTab::expression, 31}, {AvatarTab::outfit, 34}}) {
         auto* tabButton = screen->findChild<QWidget*>(QStringLiteral("tab-") + avatarTabName(tab));
         ASSERT_TRUE(tabButton);
         QTest::mouseClick(tabButton, Qt::LeftButton);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(screen->tab(), tab);
         for (int i = 0; i < count; ++i)
-            EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("option-%1-%2").arg(avatarTabName(tab)).arg(i)))
+            EXPECT_TRUE(
+                screen->findChild<QWidget*>(QStringLiteral("option-%1-%2").arg(avatarTabName(tab)).arg(i)))
                 << avatarTabName(tab).toStdString() << " " << i;
-        EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("option-%1-%2").arg(avatarTabName(tab)).arg(count)));
+        EXPECT_FALSE(
+            screen->findChild<QWidget*>(QStringLiteral("option-%1-%2").arg(avatarTabName(tab)).arg(count)));
     }
     // Picking outfit 7 changes the outfit only and replays the preview's pop.
     const int pops = screen->popCount();
@@ -191,7 +199,8 @@ Room room(int last, bool started = false)
 TEST_F(PlayerScreensTest, ARoomBeingJoinedHoldsTheListForSixSeconds)
 {
     std::vector<std::string> picked;
-    RoomListScreen list({.onPick = [&](const Room& r) { picked.push_back(r.endpointId()); }, .onBack = {}, .onScan = {}});
+    RoomListScreen list(
+        {.onPick = [&](const Room& r) { picked.push_back(r.endpointId()); }, .onBack = {}, .onScan = {}});
     list.resize(430, 932);
     list.show();
     EXPECT_TRUE(list.findChild<QWidget*>(QStringLiteral("rooms-search-art"))->isVisible());
@@ -254,7 +263,8 @@ ScanHostScreen* scanScreen(Scanned& scanned)
     auto* scan = new ScanHostScreen({.onBack = {},
                                      .onLink = [&](const JoinLink& l) { scanned.links.push_back(l); },
                                      .onCode = [&](const QString& c) { scanned.codes.push_back(c); },
-                                     .pickPicture = {}});
+                                     .pickPicture = {},
+                                     .camera = {}});
     scan->resize(430, 932);
     scan->show();
     return scan;
@@ -267,12 +277,9 @@ TEST_F(PlayerScreensTest, CodesInAnyDigitsAreFiveOrAToast)
         bool accepted;
     };
     const std::vector<Case> cases{
-        {"47215", true},
-        {"٤٧٢١٥", true}, // Arabic-Indic
-        {"۴۷۲۱۵", true}, // extended Arabic-Indic
-        {"4721", false},
-        {"٤٧٢١", false},
-        {"", false},
+        {"47215", true}, {"٤٧٢١٥", true}, // Arabic-Indic
+        {"۴۷۲۱۵", true},                  // extended Arabic-Indic
+        {"4721", false}, {"٤٧٢١", false}, {"", false},
     };
     for (const Case& c : cases) {
         Scanned scanned;
@@ -342,7 +349,9 @@ QImage photographed(const QImage& picture, double scale, double degrees, int blu
         painter.drawImage(QPointF(-picture.width() / 2.0, -picture.height() / 2.0), picture);
     }
     if (blurDivisor > 1)
-        photo = photo.scaled(side / blurDivisor, side / blurDivisor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        photo = photo
+                    .scaled(side / blurDivisor, side / blurDivisor, Qt::IgnoreAspectRatio,
+                            Qt::SmoothTransformation)
                     .scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return photo;
 }
@@ -388,14 +397,127 @@ TEST_F(PlayerScreensTest, APictureGoesTheSameWayAsACameraFrame)
     EXPECT_EQ(scanned.links[0], (JoinLink{"10.0.0.2", 47215}));
 }
 
+// A camera the test holds: it shows the frames the test gives it and fails when told to.
+class HeldCamera : public CameraScanner {
+public:
+    void start() override { ++starts; }
+    void stop() override { ++stops; }
+    void show(const QImage& picture) { emit frame(picture); }
+    void fail() { emit failed(); }
+    int starts = 0;
+    int stops = 0;
+};
+
+struct CameraScan {
+    Scanned scanned;
+    QPointer<HeldCamera> camera;
+    std::unique_ptr<ScanHostScreen> screen;
+
+    CameraScan()
+    {
+        screen = std::make_unique<ScanHostScreen>(
+            ScanHostOptions{.onBack = {},
+                            .onLink = [this](const JoinLink& l) { scanned.links.push_back(l); },
+                            .onCode = {},
+                            .pickPicture = {},
+                            .camera = [this]() -> std::unique_ptr<CameraScanner> {
+                                auto made = std::make_unique<HeldCamera>();
+                                camera = made.get();
+                                return made;
+                            }});
+        screen->resize(430, 932);
+        screen->show();
+    }
+
+    QWidget* noCamera() const { return screen->findChild<QWidget*>(QStringLiteral("scan-no-camera")); }
+};
+
+TEST_F(PlayerScreensTest, TheCameraShowsWhatItSeesAndItsFramesAreReadUntilACodeIsFound)
+{
+    CameraScan scan;
+    ASSERT_TRUE(scan.camera);
+    EXPECT_EQ(scan.camera->starts, 1) << "the camera runs while the screen shows";
+    EXPECT_TRUE(scan.screen->isCameraShowing());
+    EXPECT_FALSE(scan.noCamera()->isVisible()) << "no failure words over the picture";
+
+    QImage table(640, 480, QImage::Format_RGB32);
+    table.fill(QColor(0x8a, 0x84, 0x7c));
+    for (int frame = 0; frame < 5; ++frame) scan.camera->show(table);
+    QTRY_VERIFY(!scan.screen->frameReader()->isReading());
+    EXPECT_GE(scan.screen->frameReader()->framesRead(), 1);
+    EXPECT_LE(scan.screen->frameReader()->framesRead(), 2)
+        << "frames that came while one was read are dropped";
+    EXPECT_EQ(scan.screen->toastCount(), 0) << "a frame without a code says nothing";
+    EXPECT_TRUE(scan.scanned.links.empty());
+    const QColor shown = scan.screen->findChild<QWidget*>(QStringLiteral("scan-camera"))
+                             ->grab()
+                             .toImage()
+                             .pixelColor(215, 150);
+    EXPECT_EQ(shown, QColor(0x8a, 0x84, 0x7c)) << "the frame shows in the square";
+
+    // A phone held up to the host's screen, a little turned and soft, in a frame a camera would give.
+    const QImage code = photographed(drawnQr("zilofa://join?h=10.0.0.7&p=47215", 200), 1.8, 5, 2);
+    QImage frame(1280, 720, QImage::Format_RGB32);
+    frame.fill(QColor(0x8a, 0x84, 0x7c));
+    QPainter(&frame).drawImage(QPointF((1280 - code.width()) / 2.0, (720 - code.height()) / 2.0), code);
+    scan.camera->show(frame);
+    QTRY_COMPARE(scan.scanned.links.size(), 1u);
+    EXPECT_EQ(scan.scanned.links[0], (JoinLink{"10.0.0.7", 47215}));
+    scan.camera->show(frame);
+    QTest::qWait(50);
+    EXPECT_EQ(scan.scanned.links.size(), 1u) << "only the first link counts";
+
+    scan.screen->hide();
+    EXPECT_GE(scan.camera->stops, 1) << "a hidden screen lets the camera go";
+}
+
+TEST_F(PlayerScreensTest, ACameraThatFailsGivesWayToThePictureOffer)
+{
+    CameraScan scan;
+    ASSERT_TRUE(scan.camera);
+    scan.camera->fail();
+    EXPECT_FALSE(scan.screen->isCameraShowing());
+    EXPECT_TRUE(scan.noCamera()->isVisible()) << "the failure words and the picture button";
+    EXPECT_TRUE(scan.screen->findChild<QWidget*>(QStringLiteral("scan-picture"))->isVisible());
+    QTRY_VERIFY(!scan.camera); // the failed camera is let go
+
+    // The code entry keeps working.
+    typeText(scan.screen->codeField(), QStringLiteral("47215"));
+    EXPECT_EQ(scan.screen->codeField()->text(), QStringLiteral("47215"));
+
+    // With no camera at all, the square offers the picture from the start.
+    Scanned scanned;
+    std::unique_ptr<ScanHostScreen> plain(scanScreen(scanned));
+    EXPECT_FALSE(plain->isCameraShowing());
+    EXPECT_TRUE(plain->findChild<QWidget*>(QStringLiteral("scan-no-camera"))->isVisible());
+}
+
+TEST_F(PlayerScreensTest, AFrameReaderGoneBeforeItsReadEndsIsNotCalled)
+{
+    int calls = 0;
+    auto* reader = new QrFrameReader([&calls](const std::string&) { ++calls; });
+    reader->offer(photographed(drawnQr("zilofa://join?h=10.0.0.7&p=47215", 200), 1.8, 5, 2));
+    EXPECT_TRUE(reader->isReading());
+    delete reader;
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0);
+}
+
 // ---- the game screens ----
 
 GameState faceOffGame()
 {
-    GameState state({Question{"q", "Q?", std::nullopt, {Answer{"A", std::nullopt, 40, false}, Answer{"B", std::nullopt, 20, false}}, "c", false}},
+    GameState state({Question{"q",
+                              "Q?",
+                              std::nullopt,
+                              {Answer{"A", std::nullopt, 40, false}, Answer{"B", std::nullopt, 20, false}},
+                              "c",
+                              false}},
                     {{TeamId::team1, TeamState{TeamId::team1, "One", 0, true}},
                      {TeamId::team2, TeamState{TeamId::team2, "Two", 0, true}}});
-    state.players = {Player{"me", "Me", TeamId::team1, 1, true, {}}, Player{"mate", "Mate", TeamId::team1, 2, true, {}},
+    state.players = {Player{"me", "Me", TeamId::team1, 1, true, {}},
+                     Player{"mate", "Mate", TeamId::team1, 2, true, {}},
                      Player{"them", "Them", TeamId::team2, 1, true, {}}};
     state.matchStarted = true;
     state.phase = RoundPhase::faceOff;
@@ -433,7 +555,8 @@ TEST_F(PlayerScreensTest, TheScreenFollowsTheState)
     ASSERT_TRUE(choice.isArmed("me")) << "the face-off winner chooses";
     EXPECT_EQ(playerContent(viewOf(choice), false), PlayerContent::playOrPass);
     EXPECT_EQ(playerContent(viewOf(choice), true), PlayerContent::board) << "held back at first";
-    EXPECT_EQ(playerContent(viewOf(choice, "mate"), false), PlayerContent::board) << "a team mate only watches";
+    EXPECT_EQ(playerContent(viewOf(choice, "mate"), false), PlayerContent::board)
+        << "a team mate only watches";
 
     GameState board = faceOff;
     board.phase = RoundPhase::scoreboard;
@@ -444,7 +567,8 @@ TEST_F(PlayerScreensTest, TheScreenFollowsTheState)
     big.bigScreen = true;
     EXPECT_EQ(playerContent(viewOf(big), false), PlayerContent::bigScreen);
     big.matchStarted = false;
-    EXPECT_EQ(playerContent(viewOf(big), false), PlayerContent::lobby) << "a big-screen lobby is the phone's own";
+    EXPECT_EQ(playerContent(viewOf(big), false), PlayerContent::lobby)
+        << "a big-screen lobby is the phone's own";
 }
 
 TEST_F(PlayerScreensTest, TheAnswerStripHoldsWhileMyAnswerIsInProgress)
@@ -506,18 +630,20 @@ TEST_F(PlayerScreensTest, TheLobbyFooterWeighsConnectedPlayersOnly)
         {1, 0, 0, player_words::kTeamNeedsPlayer},
         {0, 2, 0, player_words::kTeamNeedsPlayer},
         {1, 1, 1, player_words::kTeamNeedsPlayer}, // the one on team 1 is away
-        {4, 2, 1, nullptr},                          // 3 connected against 2
+        {4, 2, 1, nullptr},                        // 3 connected against 2
     };
     for (const Case& c : cases) {
         GameState state = faceOffGame();
         state.players.clear();
         int n = 0;
         for (int i = 0; i < c.team1; ++i)
-            state.players.push_back(Player{"a" + std::to_string(n++), "A", TeamId::team1, i + 1, i >= c.team1Away, {}});
+            state.players.push_back(
+                Player{"a" + std::to_string(n++), "A", TeamId::team1, i + 1, i >= c.team1Away, {}});
         for (int i = 0; i < c.team2; ++i)
             state.players.push_back(Player{"b" + std::to_string(n++), "B", TeamId::team2, i + 1, true, {}});
         const auto [message, colour] = lobbyFooterMessage(state);
-        EXPECT_EQ(message, c.message ? say(c.message) : QString()) << c.team1 << "/" << c.team2 << "/" << c.team1Away;
+        EXPECT_EQ(message, c.message ? say(c.message) : QString())
+            << c.team1 << "/" << c.team2 << "/" << c.team1Away;
     }
 }
 
@@ -544,6 +670,14 @@ TEST_F(PlayerScreensTest, TheBuzzerShowsThePressAtOnceAndTakesItOnce)
     EXPECT_TRUE(painted.front()) << "the first frame after the press is the pressed one";
     QTest::mousePress(&buzzer, Qt::LeftButton, {}, buzzer.rect().center());
     EXPECT_EQ(buzzes, 1) << "a second press does nothing";
+    // The face only goes down from the press on: no frame shows it rising again.
+    double lowest = buzzer.faceRect().top();
+    for (int frame = 0; frame < 8; ++frame) {
+        advance(kFramePeriodMs);
+        EXPECT_GE(buzzer.faceRect().top(), lowest) << "frame " << frame;
+        lowest = buzzer.faceRect().top();
+    }
+    EXPECT_NEAR(lowest - up.top(), 14 * buzzer.faceRect().width() / 320, 0.01) << "and rests 14 units down";
 
     buzzer.setValues(true, false, true);
     EXPECT_EQ(buzzer.word(), say(player_words::kYouAreFirst));

@@ -20,31 +20,6 @@ using namespace zilofa::demo_texts;
 
 namespace {
 
-// Collects every Qt warning (and worse) while it lives.
-class WarningTrap {
-public:
-    WarningTrap()
-    {
-        s_messages = &m_messages;
-        m_previous =
-            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-                if (type != QtDebugMsg && type != QtInfoMsg && s_messages)
-                    s_messages->push_back(text.toStdString());
-            });
-    }
-    ~WarningTrap()
-    {
-        qInstallMessageHandler(m_previous);
-        s_messages = nullptr;
-    }
-    const std::vector<std::string>& messages() const { return m_messages; }
-
-private:
-    static inline std::vector<std::string>* s_messages = nullptr;
-    std::vector<std::string> m_messages;
-    QtMessageHandler m_previous = nullptr;
-};
-
 ShotRegistry& everyShot()
 {
     static ShotRegistry* registry = [] {
@@ -68,7 +43,7 @@ class GalleryTest : public test::UiTest {};
 
 TEST_F(GalleryTest, EveryPageRendersOffscreenWithoutAWarning)
 {
-    WarningTrap trap;
+    test::QtWarningTrap trap;
     DemoGallery gallery(everyShot());
     gallery.resize(390, 844);
     gallery.show();

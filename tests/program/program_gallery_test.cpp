@@ -16,29 +16,6 @@ using namespace zilofa;
 
 namespace {
 
-// Collects every Qt warning (and worse) while it lives.
-class WarningTrap {
-public:
-    WarningTrap()
-    {
-        s_messages = &m_messages;
-        m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type != QtDebugMsg && type != QtInfoMsg && s_messages) s_messages->push_back(text.toStdString());
-        });
-    }
-    ~WarningTrap()
-    {
-        qInstallMessageHandler(m_previous);
-        s_messages = nullptr;
-    }
-    const std::vector<std::string>& messages() const { return m_messages; }
-
-private:
-    static inline std::vector<std::string>* s_messages = nullptr;
-    std::vector<std::string> m_messages;
-    QtMessageHandler m_previous = nullptr;
-};
-
 ShotRegistry& everyShot()
 {
     static ShotRegistry* registry = [] {
@@ -75,7 +52,7 @@ TEST_F(ProgramGalleryTest, EveryNamedPageIsThereInItsPlaceWithItsName)
 // gallery's sample settings; each drawn without a Qt warning.
 TEST_F(ProgramGalleryTest, ThePhoneAppPagesShowTheirScreens)
 {
-    WarningTrap trap;
+    test::QtWarningTrap trap;
     DemoGallery gallery(everyShot());
     gallery.resize(390, 844);
     gallery.show();

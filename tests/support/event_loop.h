@@ -8,9 +8,11 @@
 
 namespace zilofa::fixtures {
 
-// One application object per test program: Qt sockets and timers need it.
+// One application object per test program: Qt sockets and timers need it. A widget test program has
+// made its own QApplication already; that one is used.
 inline QCoreApplication& qtApplication()
 {
+    if (QCoreApplication* existing = QCoreApplication::instance()) return *existing;
     static int argc = 1;
     static char name[] = "zilofa_tests";
     static char* argv[] = {name, nullptr};

@@ -39,4 +39,22 @@ void UiTest::advance(Millis ms)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+namespace {
+std::vector<std::string>* g_trapped = nullptr;
+} // namespace
+
+QtWarningTrap::QtWarningTrap()
+{
+    g_trapped = &m_messages;
+    m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg && type != QtInfoMsg && g_trapped) g_trapped->push_back(text.toStdString());
+    });
+}
+
+QtWarningTrap::~QtWarningTrap()
+{
+    qInstallMessageHandler(m_previous);
+    g_trapped = nullptr;
+}
+
 } // namespace zilofa::test

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,21 @@ protected:
     void advance(Millis ms);
 
     ManualScheduler clock;
+};
+
+// Collects what Qt reports (warnings and worse) while it exists, so a test can assert Qt had nothing
+// to say about what it drew.
+class QtWarningTrap {
+public:
+    QtWarningTrap();
+    ~QtWarningTrap();
+    QtWarningTrap(const QtWarningTrap&) = delete;
+    QtWarningTrap& operator=(const QtWarningTrap&) = delete;
+    const std::vector<std::string>& messages() const { return m_messages; }
+
+private:
+    std::vector<std::string> m_messages;
+    QtMessageHandler m_previous = nullptr;
 };
 
 } // namespace zilofa::test

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -24,6 +23,7 @@
 #include "network/room_beacon.h"
 #include "network/room_discovery.h"
 #include "platform/qt_scheduler.h"
+#include "support/event_loop.h"
 #include "support/game_fixtures.h"
 #include "support/loopback_ports.h"
 #include "ui/components/board_parts.h"
@@ -59,13 +59,6 @@ bool spinUntil(const std::function<bool()>& done, int limitMs = 15000)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
-}
-
-int freeTcpPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
 }
 
 bool revealedOn(const PlayerBoard* board, int index)
@@ -237,7 +230,7 @@ protected:
     void SetUp() override
     {
         const auto udp = fixtures::freeUdpPorts(2);
-        ports = Ports{freeTcpPort(), udp[0], udp[1]};
+        ports = Ports{fixtures::freeTcpPort(), udp[0], udp[1]};
         transport = std::make_unique<NetworkHostTransport>([this] { return beacon->info(); }, ports.game,
                                                            "127.0.0.1");
         beacon = std::make_unique<RoomBeacon>(scheduler, BeaconOptions{.broadcastTarget = loopback,

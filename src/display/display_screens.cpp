@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -19,12 +20,24 @@ namespace zilofa {
 
 namespace {
 
-QString text(const char* utf8) { return QString::fromUtf8(utf8); }
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+QString qs(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 constexpr std::string_view kFaceBox = "28 26 148 172";
-const char* teamWire(TeamId team) { return team == TeamId::team1 ? "team1" : "team2"; }
+const char* teamWire(TeamId team)
+{
+    return team == TeamId::team1 ? "team1" : "team2";
+}
 
-double clamp01(double x) { return std::clamp(x, 0.0, 1.0); }
+double clamp01(double x)
+{
+    return std::clamp(x, 0.0, 1.0);
+}
 
 // Opacity and scale of a pop-in starting at `start`.
 std::pair<double, double> popIn(double t, double start, double duration)
@@ -63,12 +76,15 @@ DisplaySearchScreen::DisplaySearchScreen(SearchInputs inputs, std::function<void
 
 QString DisplaySearchScreen::roomKey(const Room& room)
 {
-    return QStringLiteral("room-") + qs(room.address.toString()) + QLatin1Char(':') + QString::number(room.port);
+    return QStringLiteral("room-") + qs(room.address.toString()) + QLatin1Char(':')
+           + QString::number(room.port);
 }
 
 void DisplaySearchScreen::setInputs(SearchInputs inputs)
 {
     m_inputs = std::move(inputs);
+    // Rooms that went away may leave the column shorter than where it was scrolled to.
+    m_scroll = std::min(m_scroll, maxScroll());
     placeHits();
     update();
 }
@@ -84,7 +100,41 @@ const QRectF kDialog(370, 200, 540, 320);
 const QRectF kDialogField(460, 290, 360, 86);
 const QRectF kDialogOk(660, 420, 200, 62);
 const QRectF kDialogCancel(420, 420, 200, 62);
+// The column keeps this much room below its last room when scrolled to the end.
+constexpr double kColumnBottomMargin = 40;
+// One notch of a mouse wheel (120 eighths of a degree) moves the column by about one room.
+constexpr double kWheelNotch = 120;
+
+QRectF roomBox(std::size_t index)
+{
+    return QRectF(kColumnLeft, kRoomTop + static_cast<double>(index) * (kRoomHeight + kRoomGap), kColumnWidth,
+                  kRoomHeight);
+}
 } // namespace
+
+double DisplaySearchScreen::maxScroll() const
+{
+    if (m_inputs.rooms.size() < 2) return 0;
+    const double bottom = roomBox(m_inputs.rooms.size() - 1).bottom() + kColumnBottomMargin;
+    return std::max(0.0, bottom - kTvSmall.height());
+}
+
+void DisplaySearchScreen::scrollBy(double designUnits)
+{
+    const double next = std::clamp(m_scroll + designUnits, 0.0, maxScroll());
+    if (next == m_scroll) return;
+    m_scroll = next;
+    placeHits();
+    update();
+}
+
+void DisplaySearchScreen::wheelEvent(QWheelEvent* event)
+{
+    if (m_codeOpen) return event->ignore();
+    // Wheel down (a negative angle) moves the column up, as a page scrolls.
+    scrollBy(-event->angleDelta().y() / kWheelNotch * (kRoomHeight + kRoomGap));
+    event->accept();
+}
 
 void DisplaySearchScreen::placeHits()
 {
@@ -95,12 +145,15 @@ void DisplaySearchScreen::placeHits()
         // The veil around the dialog swallows clicks.
         hits.insert(hits.begin(), {QStringLiteral("display-code-veil"), QRectF(QPointF(0, 0), kTvSmall), {}});
     } else {
-        hits.push_back({QStringLiteral("display-code"), kCodeButton, [this] { openCodeDialog(); }});
+        const QPointF scrolled(0, -m_scroll);
+        hits.push_back(
+            {QStringLiteral("display-code"), kCodeButton.translated(scrolled), [this] { openCodeDialog(); }});
         if (m_inputs.rooms.size() >= 2)
             for (std::size_t i = 0; i < m_inputs.rooms.size(); ++i) {
                 const Room room = m_inputs.rooms[i];
-                const QRectF box(kColumnLeft, kRoomTop + static_cast<double>(i) * (kRoomHeight + kRoomGap), kColumnWidth,
-                                 kRoomHeight);
+                const QRectF box = roomBox(i).translated(scrolled);
+                // A room scrolled off the canvas cannot be clicked.
+                if (!box.intersects(QRectF(QPointF(0, 0), kTvSmall))) continue;
                 hits.push_back({roomKey(room), box, [this, room] {
                                     if (m_onRoom) m_onRoom(room);
                                 }});
@@ -165,10 +218,15 @@ bool DisplaySearchScreen::handleDialogKey(int qtKey, const QString& typed)
     }
 }
 
-bool DisplaySearchScreen::isMoving() const { return m_codeOpen && t() - m_codeOpenedAt < 0.3; }
+bool DisplaySearchScreen::isMoving() const
+{
+    return m_codeOpen && t() - m_codeOpenedAt < 0.3;
+}
 
 void DisplaySearchScreen::paintCanvas(QPainter& painter) const
 {
+    painter.save();
+    painter.translate(0, -m_scroll);
     BrandBadge::paintBadge(painter, QRectF(540, 40, 200, 200));
     paintTvText(painter, QRectF(kColumnLeft, 250, kColumnWidth, 70), text(display_text::kSearchTitle),
                 QColor(kit::cream), 44);
@@ -179,16 +237,14 @@ void DisplaySearchScreen::paintCanvas(QPainter& painter) const
         y += 34;
     }
     if (m_inputs.stalled)
-        paintTvText(painter, QRectF(kColumnLeft - 100, y, kColumnWidth + 200, 34), text(display_text::kSearchStalledHint),
-                    QColor(kit::yellow), 24, 700, FontRole::body);
+        paintTvText(painter, QRectF(kColumnLeft - 100, y, kColumnWidth + 200, 34),
+                    text(display_text::kSearchStalledHint), QColor(kit::yellow), 24, 700, FontRole::body);
     paintTvCard(painter, kCodeButton, QColor(kit::teal), kCodeButton.height() / 2, 4, QPointF(-5, 5));
     paintTvText(painter, kCodeButton, text(display_text::kHaveCode), QColor(kit::ink), 28);
     if (m_inputs.rooms.size() >= 2)
-        for (std::size_t i = 0; i < m_inputs.rooms.size(); ++i) {
-            const QRectF box(kColumnLeft, kRoomTop + static_cast<double>(i) * (kRoomHeight + kRoomGap), kColumnWidth,
-                             kRoomHeight);
-            paintTvButton(painter, box, qs(m_inputs.rooms[i].name), true, 30);
-        }
+        for (std::size_t i = 0; i < m_inputs.rooms.size(); ++i)
+            paintTvButton(painter, roomBox(i), qs(m_inputs.rooms[i].name), true, 30);
+    painter.restore();
 
     if (!m_codeOpen) return;
     const double open = clamp01((t() - m_codeOpenedAt) / 0.15);
@@ -211,7 +267,10 @@ void DisplaySearchScreen::paintCanvas(QPainter& painter) const
 
 // ---------------------------------------------------------------- lobby
 
-int lobbySeatColumns(int players) { return players <= 6 ? 2 : 3; }
+int lobbySeatColumns(int players)
+{
+    return players <= 6 ? 2 : 3;
+}
 
 int lobbySeatCount(int players)
 {
@@ -288,7 +347,8 @@ void DisplayLobbyScreen::paintTeam(QPainter& painter, TeamId team) const
     const QString name = teamIt != m_inputs.state.teams.end() ? qs(teamIt->second.name) : QString();
     InkWord word = tvStroked(name, QColor(kit::cream), 64);
     const double width = word.boxSize().width();
-    if (width > panel.width() - 80) word = tvStroked(name, QColor(kit::cream), 64 * (panel.width() - 80) / width);
+    if (width > panel.width() - 80)
+        word = tvStroked(name, QColor(kit::cream), 64 * (panel.width() - 80) / width);
     word.paint(painter, QPointF(panel.center().x(), panel.top() + 90));
 
     const std::vector<const Player*> players = m_inputs.state.playersOf(team);
@@ -319,15 +379,16 @@ void DisplayLobbyScreen::paintTeam(QPainter& painter, TeamId team) const
             const QRectF card = seat.translated(0, -(1 - drop) * 60);
             paintTvCard(painter, card, QColor(kit::cream), 22, 4, QPointF(-6, 6));
             const double face = std::min(card.height() - 60, card.width() * 0.6);
-            paintAvatar(painter, QRectF(card.center().x() - face / 2, card.top() + 8, face, face), player.avatar,
-                        kFaceBox);
-            paintTvText(painter, QRectF(card.left() + 10, card.bottom() - 50, card.width() - 20, 44), qs(player.name),
-                        QColor(kit::ink), 28, 800, FontRole::body);
+            paintAvatar(painter, QRectF(card.center().x() - face / 2, card.top() + 8, face, face),
+                        player.avatar, kFaceBox);
+            paintTvText(painter, QRectF(card.left() + 10, card.bottom() - 50, card.width() - 20, 44),
+                        qs(player.name), QColor(kit::ink), 28, 800, FontRole::body);
             painter.restore();
         } else {
             paintDashedBox(painter, seat, QColor(255, 246, 229, 110), 22);
             paintTvText(painter, QRectF(seat.left(), seat.center().y() - 40, seat.width(), 40),
-                        text(display_text::kWaitingSeat), QColor(255, 246, 229, 160), 24, 700, FontRole::body);
+                        text(display_text::kWaitingSeat), QColor(255, 246, 229, 160), 24, 700,
+                        FontRole::body);
             for (int dot = 0; dot < 3; ++dot) {
                 const auto loop = cssLoop(t(), 0.15 * dot, 1.0);
                 const double phase = loop.value_or(0);
@@ -336,7 +397,8 @@ void DisplayLobbyScreen::paintTeam(QPainter& painter, TeamId team) const
                 painter.save();
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(QColor(255, 246, 229, static_cast<int>(255 * opacity)));
-                painter.drawEllipse(QPointF(seat.center().x() + (dot - 1) * 22, seat.center().y() + 22 - rise), 6, 6);
+                painter.drawEllipse(
+                    QPointF(seat.center().x() + (dot - 1) * 22, seat.center().y() + 22 - rise), 6, 6);
                 painter.restore();
             }
         }
@@ -382,7 +444,8 @@ void DisplayLobbyScreen::paintCentre(QPainter& painter) const
     if (m_inputs.joinUrl) {
         const auto [opacity, scale] = popIn(t(), 0.45, 0.45);
         paintScaled(painter, QPointF(x, 320), scale, opacity, [&] {
-            tvStroked(text(display_text::kScanToJoin), QColor(kit::yellow), 56).paint(painter, QPointF(x, 320));
+            tvStroked(text(display_text::kScanToJoin), QColor(kit::yellow), 56)
+                .paint(painter, QPointF(x, 320));
         });
         const QRectF card(x - 200, 370, 400, 400);
         paintTvCard(painter, card, QColor(kit::cream), 30, 5, QPointF(-10, 10));
@@ -399,13 +462,14 @@ void DisplayLobbyScreen::paintCentre(QPainter& painter) const
     }
     painter.save();
     painter.setOpacity(clamp01((t() - 1.0) / 0.4));
-    paintTvText(painter, QRectF(690, 880, 540, 40), text(display_text::kSameWifi), QColor(kit::softText), 26, 700,
-                FontRole::body);
+    paintTvText(painter, QRectF(690, 880, 540, 40), text(display_text::kSameWifi), QColor(kit::softText), 26,
+                700, FontRole::body);
     painter.restore();
     if (lobbyReady(m_inputs.state)) {
         const double pulse = 1 + 0.05 * std::sin(cssLoop(t(), 0.5, 1.2).value_or(0) * 2 * M_PI);
         paintScaled(painter, QPointF(x, 975), pulse, 1, [&] {
-            TvPill(text(display_text::kWaitingHost), QColor(kit::yellow), 36).paintCentred(painter, QPointF(x, 975));
+            TvPill(text(display_text::kWaitingHost), QColor(kit::yellow), 36)
+                .paintCentred(painter, QPointF(x, 975));
         });
     } else {
         const QRectF box(x - 200, 945, 400, 60);
@@ -416,7 +480,8 @@ void DisplayLobbyScreen::paintCentre(QPainter& painter) const
 
 // ---------------------------------------------------------------- bind
 
-DisplayBindScreen::DisplayBindScreen(TeamId team, std::optional<std::string> error, bool overlay, QWidget* parent)
+DisplayBindScreen::DisplayBindScreen(TeamId team, std::optional<std::string> error, bool overlay,
+                                     QWidget* parent)
     : TvCanvas(kTvSmall, overlay, parent)
     , m_team(team)
     , m_error(std::move(error))
@@ -471,7 +536,8 @@ QString DisplaySettingsScreen::slotName(KeySlot slot)
     return {};
 }
 
-DisplaySettingsScreen::DisplaySettingsScreen(ButtonInput& input, std::function<void()> onClose, QWidget* parent)
+DisplaySettingsScreen::DisplaySettingsScreen(ButtonInput& input, std::function<void()> onClose,
+                                             QWidget* parent)
     : TvCanvas(kTvSmall, true, parent)
     , m_input(input)
     , m_onClose(std::move(onClose))
@@ -486,20 +552,30 @@ DisplaySettingsScreen::DisplaySettingsScreen(ButtonInput& input, std::function<v
 
 namespace {
 const QRectF kCloseButton(60, 30, 170, 58);
-QRectF teamCard(TeamId team) { return team == TeamId::team1 ? QRectF(660, 110, 560, 480) : QRectF(60, 110, 560, 480); }
+QRectF teamCard(TeamId team)
+{
+    return team == TeamId::team1 ? QRectF(660, 110, 560, 480) : QRectF(60, 110, 560, 480);
+}
 QRectF modeButton(TeamId team, bool pad)
 {
     const QRectF card = teamCard(team);
     // "keys" at the start side (right), "pad" beside it.
-    return pad ? QRectF(card.left() + 40, card.top() + 80, 225, 54) : QRectF(card.right() - 265, card.top() + 80, 225, 54);
+    return pad ? QRectF(card.left() + 40, card.top() + 80, 225, 54)
+               : QRectF(card.right() - 265, card.top() + 80, 225, 54);
 }
 QRectF keyRow(TeamId team, int index)
 {
     const QRectF card = teamCard(team);
     return QRectF(card.left() + 30, card.top() + 160 + index * 96, card.width() - 60, 80);
 }
-QRectF changeButton(const QRectF& row) { return QRectF(row.left() + 10, row.top() + 14, 110, 52); }
-QRectF labelBox(const QRectF& row) { return QRectF(row.left() + 135, row.top() + 10, 120, 60); }
+QRectF changeButton(const QRectF& row)
+{
+    return QRectF(row.left() + 10, row.top() + 14, 110, 52);
+}
+QRectF labelBox(const QRectF& row)
+{
+    return QRectF(row.left() + 135, row.top() + 10, 120, 60);
+}
 
 void paintArrow(QPainter& painter, const QRectF& box, const QString& label)
 {
@@ -571,7 +647,8 @@ void DisplaySettingsScreen::paintCanvas(QPainter& painter) const
         const QRectF card = teamCard(team);
         paintTvCard(painter, card, teamColour(team), 30, 5, QPointF(-10, 10));
         paintTvText(painter, QRectF(card.left(), card.top() + 16, card.width(), 54),
-                    text(team == TeamId::team1 ? display_text::kTeam1 : display_text::kTeam2), teamTextColour(team), 32);
+                    text(team == TeamId::team1 ? display_text::kTeam1 : display_text::kTeam2),
+                    teamTextColour(team), 32);
         paintTvButton(painter, modeButton(team, false), text(display_text::kKeyboard), !look.padMode, 26);
         paintTvButton(painter, modeButton(team, true), text(display_text::kGamepad), look.padMode, 26);
         if (look.padMode) {
@@ -593,9 +670,11 @@ void DisplaySettingsScreen::paintCanvas(QPainter& painter) const
             const int index = static_cast<int>(slot);
             const QRectF row = keyRow(team, index);
             const bool capturing = look.capturing == slot;
-            paintTvCard(painter, row, capturing ? QColor(kit::yellow) : QColor(kit::cream), 20, 4, QPointF(-5, 5));
-            paintTvText(painter, QRectF(row.left() + 268, row.top(), row.width() - 288, row.height()), text(rowNames[index]),
-                        QColor(kit::ink), 26, 800, FontRole::body, Qt::AlignVCenter | Qt::AlignRight);
+            paintTvCard(painter, row, capturing ? QColor(kit::yellow) : QColor(kit::cream), 20, 4,
+                        QPointF(-5, 5));
+            paintTvText(painter, QRectF(row.left() + 268, row.top(), row.width() - 288, row.height()),
+                        text(rowNames[index]), QColor(kit::ink), 26, 800, FontRole::body,
+                        Qt::AlignVCenter | Qt::AlignRight);
             const QRectF box = labelBox(row);
             if (capturing) {
                 paintTvText(painter, QRectF(row.left() + 130, row.top(), 130, row.height()),
@@ -608,17 +687,19 @@ void DisplaySettingsScreen::paintCanvas(QPainter& painter) const
                     paintArrow(painter, box, label);
                     painter.restore();
                 } else {
-                    paintTvText(painter, box.adjusted(8, 0, -8, 0), label.isEmpty() ? text(display_text::kNone) : label,
-                                QColor(kit::ink), 28, 800, FontRole::body);
+                    paintTvText(painter, box.adjusted(8, 0, -8, 0),
+                                label.isEmpty() ? text(display_text::kNone) : label, QColor(kit::ink), 28,
+                                800, FontRole::body);
                 }
             }
             paintTvButton(painter, changeButton(row), text(display_text::kChange), false, 24);
         }
     }
     if (const auto& error = m_input.bindingError())
-        paintTvText(painter, QRectF(140, 608, 1000, 40), qs(*error), QColor(kit::warningPink), 28, 800, FontRole::body);
-    paintTvText(painter, QRectF(140, 656, 1000, 44), text(display_text::kChoiceHelp), QColor(kit::yellow), 28, 800,
-                FontRole::body);
+        paintTvText(painter, QRectF(140, 608, 1000, 40), qs(*error), QColor(kit::warningPink), 28, 800,
+                    FontRole::body);
+    paintTvText(painter, QRectF(140, 656, 1000, 44), text(display_text::kChoiceHelp), QColor(kit::yellow), 28,
+                800, FontRole::body);
 }
 
 } // namespace zilofa

@@ -52,13 +52,21 @@ public:
     void paintCanvas(QPainter& painter) const override;
     static QString roomKey(const Room& room);
 
+    // The column scrolls when its rooms reach below the canvas: how far it is scrolled and how far it
+    // can go, in design units.
+    double scrollOffset() const { return m_scroll; }
+    double maxScroll() const;
+    void scrollBy(double designUnits);
+
 protected:
     bool isMoving() const override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void placeHits();
 
     SearchInputs m_inputs;
+    double m_scroll = 0;
     std::function<void(const Room&)> m_onRoom;
     std::function<void(const std::string&)> m_onCode;
     bool m_codeOpen = false;
@@ -129,10 +137,10 @@ private:
 
 // What the options card of a team shows, from the button input alone.
 struct TeamOptionsLook {
-    bool padMode = false;     // the team has a gamepad, or one is being captured for it
+    bool padMode = false; // the team has a gamepad, or one is being captured for it
     bool waitingForPad = false;
     std::optional<KeySlot> capturing; // the keyboard slot being captured
-    QString labels[3];        // buzz, left, right
+    QString labels[3];                // buzz, left, right
     bool operator==(const TeamOptionsLook&) const = default;
 };
 TeamOptionsLook teamOptionsLook(const ButtonInput& input, TeamId team);

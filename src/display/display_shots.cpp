@@ -79,7 +79,8 @@ void registerDisplayShots(ShotRegistry& registry)
 {
     const QSize wide(1920, 1080);
     registry.add(QStringLiteral("display-search"),
-                 {QStringLiteral("Display: looking for a room, stalled, with a refusal"), wide,
+                 {QStringLiteral("Display: looking for a room, stalled, with a refusal"),
+                  wide,
                   [](double) -> QWidget* {
                       SearchInputs inputs;
                       inputs.stalled = true;
@@ -88,15 +89,37 @@ void registerDisplayShots(ShotRegistry& registry)
                   },
                   {}});
     registry.add(QStringLiteral("display-search-rooms"),
-                 {QStringLiteral("Display: two rooms found"), wide,
+                 {QStringLiteral("Display: two rooms found"),
+                  wide,
                   [](double) -> QWidget* {
                       SearchInputs inputs;
-                      inputs.rooms = {sampleRoom(shot_samples::kLongRoom, "192.168.1.20"), sampleRoom(shot_samples::kLongTeam1, "192.168.1.31")};
+                      inputs.rooms = {sampleRoom(shot_samples::kLongRoom, "192.168.1.20"),
+                                      sampleRoom(shot_samples::kLongTeam1, "192.168.1.31")};
                       return new DisplaySearchScreen(inputs, {}, {});
                   },
                   {}});
+    registry.add(QStringLiteral("display-search-many"),
+                 {QStringLiteral("Display: seven rooms, the column scrolled to its end"),
+                  wide,
+                  [](double) -> QWidget* {
+                      SearchInputs inputs;
+                      const char* addresses[] = {"192.168.1.20", "192.168.1.21", "192.168.1.22",
+                                                 "192.168.1.23", "192.168.1.24", "192.168.1.25",
+                                                 "192.168.1.26"};
+                      bool longName = false;
+                      for (const char* address : addresses) {
+                          inputs.rooms.push_back(sampleRoom(
+                              longName ? shot_samples::kLongRoom : shot_samples::kLongTeam1, address));
+                          longName = !longName;
+                      }
+                      auto* screen = new DisplaySearchScreen(inputs, {}, {});
+                      screen->scrollBy(screen->maxScroll());
+                      return screen;
+                  },
+                  {}});
     registry.add(QStringLiteral("display-search-code"),
-                 {QStringLiteral("Display: the room code dialog with three digits"), wide,
+                 {QStringLiteral("Display: the room code dialog with three digits"),
+                  wide,
                   [](double) -> QWidget* {
                       auto* screen = new DisplaySearchScreen({}, {}, {});
                       screen->openCodeDialog();
@@ -105,7 +128,8 @@ void registerDisplayShots(ShotRegistry& registry)
                   },
                   {}});
     registry.add(QStringLiteral("display-lobby"),
-                 {QStringLiteral("Display lobby: 4 and 3 players, team 2 testing its button, t 0..2"), wide,
+                 {QStringLiteral("Display lobby: 4 and 3 players, team 2 testing its button, t 0..2"),
+                  wide,
                   [](double) -> QWidget* {
                       LobbyInputs inputs;
                       inputs.state = lobbyState(4, 3);
@@ -117,7 +141,8 @@ void registerDisplayShots(ShotRegistry& registry)
                   },
                   {}});
     registry.add(QStringLiteral("display-lobby-seven"),
-                 {QStringLiteral("Display lobby: 7 players in team 1 (9 seats), nobody in team 2"), wide,
+                 {QStringLiteral("Display lobby: 7 players in team 1 (9 seats), nobody in team 2"),
+                  wide,
                   [](double) -> QWidget* {
                       LobbyInputs inputs;
                       inputs.state = lobbyState(7, 0);
@@ -127,25 +152,36 @@ void registerDisplayShots(ShotRegistry& registry)
                   },
                   {}});
     registry.add(QStringLiteral("display-bind"),
-                 {QStringLiteral("Display: team 2 binding, refused a taken button"), wide,
+                 {QStringLiteral("Display: team 2 binding, refused a taken button"),
+                  wide,
                   [](double) -> QWidget* {
-                      return new DisplayBindScreen(TeamId::team2, std::string(display_text::kTakenError), false);
+                      return new DisplayBindScreen(TeamId::team2, std::string(display_text::kTakenError),
+                                                   false);
                   },
                   {}});
     registry.add(QStringLiteral("display-options"),
-                 {QStringLiteral("Display options: team 1 waiting for a gamepad, team 2 on keys"), wide,
-                  [](double) -> QWidget* { return new DisplaySettingsScreen(shotButtons(false), {}); }, {}});
+                 {QStringLiteral("Display options: team 1 waiting for a gamepad, team 2 on keys"),
+                  wide,
+                  [](double) -> QWidget* { return new DisplaySettingsScreen(shotButtons(false), {}); },
+                  {}});
     registry.add(QStringLiteral("display-options-capture"),
-                 {QStringLiteral("Display options: team 2's pass key being captured"), wide,
-                  [](double) -> QWidget* { return new DisplaySettingsScreen(shotButtons(true), {}); }, {}});
+                 {QStringLiteral("Display options: team 2's pass key being captured"),
+                  wide,
+                  [](double) -> QWidget* { return new DisplaySettingsScreen(shotButtons(true), {}); },
+                  {}});
     registry.add(QStringLiteral("display-board"),
-                 {QStringLiteral("Display board: play, 3 answers open, one strike, t 0..3"), wide,
-                  [](double) -> QWidget* { return new TvBoard(gameState(RoundPhase::play, 3, 1)); }, {}});
+                 {QStringLiteral("Display board: play, 3 answers open, one strike, t 0..3"),
+                  wide,
+                  [](double) -> QWidget* { return new TvBoard(gameState(RoundPhase::play, 3, 1)); },
+                  {}});
     registry.add(QStringLiteral("display-board-faceoff"),
-                 {QStringLiteral("Display board: face-off, nobody buzzed yet"), wide,
-                  [](double) -> QWidget* { return new TvBoard(gameState(RoundPhase::faceOff, 0)); }, {}});
+                 {QStringLiteral("Display board: face-off, nobody buzzed yet"),
+                  wide,
+                  [](double) -> QWidget* { return new TvBoard(gameState(RoundPhase::faceOff, 0)); },
+                  {}});
     registry.add(QStringLiteral("display-board-reveal"),
-                 {QStringLiteral("Display board: two answers revealed at t 1.5, flipping in"), wide,
+                 {QStringLiteral("Display board: two answers revealed at t 1.5, flipping in"),
+                  wide,
                   [](double) -> QWidget* {
                       auto* board = new TvBoard(gameState(RoundPhase::play, 2));
                       auto next = std::make_shared<GameState>(gameState(RoundPhase::play, 4));
@@ -155,7 +191,8 @@ void registerDisplayShots(ShotRegistry& registry)
                   },
                   {}});
     registry.add(QStringLiteral("display-board-last-chance"),
-                 {QStringLiteral("Display board: a last chance scanning the hidden answers, t 0..5"), wide,
+                 {QStringLiteral("Display board: a last chance scanning the hidden answers, t 0..5"),
+                  wide,
                   [](double) -> QWidget* {
                       GameState state = gameState(RoundPhase::steal, 3, 3);
                       state.lastChance = LastChance{1, 5};
@@ -163,10 +200,13 @@ void registerDisplayShots(ShotRegistry& registry)
                   },
                   {}});
     registry.add(QStringLiteral("display-play-or-pass"),
-                 {QStringLiteral("Display: play or pass while the team decides, t 0..3"), wide,
-                  [](double) -> QWidget* { return new TvPlayOrPass(0.6, std::nullopt, {}); }, {}});
+                 {QStringLiteral("Display: play or pass while the team decides, t 0..3"),
+                  wide,
+                  [](double) -> QWidget* { return new TvPlayOrPass(0.6, std::nullopt, {}); },
+                  {}});
     registry.add(QStringLiteral("display-pass-chosen"),
-                 {QStringLiteral("Display: the team passed at t 1.5"), wide,
+                 {QStringLiteral("Display: the team passed at t 1.5"),
+                  wide,
                   [](double) -> QWidget* {
                       auto* screen = new TvPlayOrPass(0.6, std::nullopt, {});
                       static Timer later;
@@ -175,7 +215,8 @@ void registerDisplayShots(ShotRegistry& registry)
                   },
                   {}});
     registry.add(QStringLiteral("display-final"),
-                 {QStringLiteral("Display game view: the game is over, t 0..15"), wide,
+                 {QStringLiteral("Display game view: the game is over, t 0..15"),
+                  wide,
                   [](double) -> QWidget* {
                       GameState state = gameState(RoundPhase::gameOver, 8);
                       state.gameOver = true;

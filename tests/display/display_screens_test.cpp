@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "../ui/ui_test_support.h"
 #include "app/display_controller.h"
 #include "avatar/avatar_kit.h"
 #include "display/button_input.h"
@@ -20,7 +22,6 @@
 #include "support/fake_discovery.h"
 #include "support/game_fixtures.h"
 #include "support/memory_socket.h"
-#include "../ui/ui_test_support.h"
 #include "ui/arabic_numerals.h"
 #include "ui/components/board_geometry.h"
 
@@ -126,7 +127,10 @@ TEST(DisplayScreenChoice, TheConnectionTheMatchAndTheBindingDecide)
         {"binding in the lobby", true, &lobby, TeamId::team2, {DisplayScreenKind::bind, false}},
         {"game", true, &started, std::nullopt, {DisplayScreenKind::game, false}},
         {"binding over the game", true, &started, TeamId::team1, {DisplayScreenKind::game, true}},
-        {"a started match after the connection dropped", false, &started, std::nullopt,
+        {"a started match after the connection dropped",
+         false,
+         &started,
+         std::nullopt,
          {DisplayScreenKind::search, false}},
     };
     for (const Row& row : rows)
@@ -307,11 +311,48 @@ TEST_F(DisplayScreensTest, SearchListsRoomsOnlyWhenThereIsAChoice)
     DisplaySearchScreen screen({false, {one}, std::nullopt}, [&](const Room& r) { chosen.push_back(r); }, {});
     EXPECT_EQ(screen.hitKeys(), QStringList{QStringLiteral("display-code")});
     screen.setInputs({false, {one, two}, std::nullopt});
-    EXPECT_EQ(screen.hitKeys(), (QStringList{QStringLiteral("display-code"), QStringLiteral("room-192.168.1.20:47215"),
-                                             QStringLiteral("room-192.168.1.30:47300")}));
+    EXPECT_EQ(screen.hitKeys(),
+              (QStringList{QStringLiteral("display-code"), QStringLiteral("room-192.168.1.20:47215"),
+                           QStringLiteral("room-192.168.1.30:47300")}));
     ASSERT_TRUE(screen.press(QStringLiteral("room-192.168.1.30:47300")));
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(chosen[0], two);
+}
+
+TEST_F(DisplayScreensTest, ALongRoomListScrollsWithTheWheelAndOnlyShownRoomsTakeClicks)
+{
+    std::vector<Room> rooms;
+    for (int i = 0; i < 8; ++i)
+        rooms.push_back(fixtures::heardRoom("192.168.1." + std::to_string(20 + i), "Room", true));
+    std::vector<Room> chosen;
+    DisplaySearchScreen screen({false, rooms, std::nullopt}, [&](const Room& r) { chosen.push_back(r); }, {});
+    screen.resize(1280, 720);
+    const QString last = DisplaySearchScreen::roomKey(rooms.back());
+    const QRectF canvas(0, 0, 1280, 720);
+    EXPECT_FALSE(screen.hitRect(last)) << "the eighth room starts below the canvas";
+    EXPECT_FALSE(screen.press(last));
+    ASSERT_GT(screen.maxScroll(), 0);
+
+    const auto wheel = [&](int angle) {
+        QWheelEvent event(QPointF(640, 400), QPointF(640, 400), QPoint(), QPoint(0, angle), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&screen, &event);
+    };
+    for (int notch = 0; notch < 20; ++notch) wheel(-120);
+    EXPECT_EQ(screen.scrollOffset(), screen.maxScroll()) << "stops at the end of the column";
+    ASSERT_TRUE(screen.hitRect(last));
+    EXPECT_TRUE(canvas.contains(*screen.hitRect(last))) << "the last room is in view";
+    ASSERT_TRUE(screen.press(last));
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0], rooms.back());
+
+    // Fewer rooms: the column is short again and sits back at its top.
+    screen.setInputs({false, {rooms[0], rooms[1]}, std::nullopt});
+    EXPECT_EQ(screen.scrollOffset(), 0);
+    wheel(-120);
+    EXPECT_EQ(screen.scrollOffset(), 0) << "a column that fits does not scroll";
+    for (int notch = 0; notch < 3; ++notch) wheel(120);
+    EXPECT_EQ(screen.scrollOffset(), 0);
 }
 
 TEST_F(DisplayScreensTest, TheCodeDialogTakesFiveDigitsOnly)
@@ -323,7 +364,7 @@ TEST_F(DisplayScreensTest, TheCodeDialogTakesFiveDigitsOnly)
     screen.typeText(QStringLiteral("0a4"));
     screen.handleDialogKey(Qt::Key_2, QStringLiteral("2"));
     screen.typeText(QString::fromUtf8("\xD9\xA1")); // Arabic-Indic one
-    screen.typeText(QStringLiteral("39"));           // a sixth digit and more
+    screen.typeText(QStringLiteral("39"));          // a sixth digit and more
     EXPECT_EQ(screen.code(), QStringLiteral("04213"));
     screen.handleDialogKey(Qt::Key_Backspace, {});
     screen.typeText(QStringLiteral("7"));
@@ -347,8 +388,9 @@ TEST_F(DisplayScreensTest, LobbySeatsRoomLineAndReadiness)
 
     EXPECT_EQ(lobbyRoomLine(std::string("  Salon "), std::string("04213")),
               QStringLiteral("Salon · ") + arDigits(QStringLiteral("04213")));
-    EXPECT_EQ(lobbyRoomLine(std::string("   "), std::string("04213")),
-              zilofa::tr(QString::fromUtf8(display_text::kRoomCodeLine), {arDigits(QStringLiteral("04213"))}));
+    EXPECT_EQ(
+        lobbyRoomLine(std::string("   "), std::string("04213")),
+        zilofa::tr(QString::fromUtf8(display_text::kRoomCodeLine), {arDigits(QStringLiteral("04213"))}));
     EXPECT_EQ(lobbyRoomLine(std::string("Salon"), std::nullopt), QStringLiteral("Salon"));
     EXPECT_EQ(lobbyRoomLine(std::nullopt, std::nullopt), QString());
 

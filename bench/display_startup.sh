@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Start-up of the big-screen program: from launch to the first painted frame of the room search,
-# read from the program's own frame log (DISPLAY_FRAMES). Runs the program in a virtual X server.
+# The big-screen program's two figures: start-up, from launch to the first painted frame of the room
+# search, read from the program's own frame log (DISPLAY_FRAMES); then its resident memory through a
+# whole game against a host in another process (build/bench/display_bench). Runs in a virtual X server.
 #
-#   bash bench/display_startup.sh [runs]     (after the program is built in build/)
+#   bash bench/display_startup.sh [runs]     (after the program and the benches are built in build/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=./build/src/program/zilofa
@@ -41,3 +42,9 @@ for _ in $(seq "$runs"); do figures+=("$(measure)"); done
 sorted=$(printf '%s\n' "${figures[@]}" | sort -n)
 echo "launch to first frame of the room search (ms): ${figures[*]}"
 echo "median: $(echo "$sorted" | sed -n "$(( (runs + 1) / 2 ))p") ms"
+
+if [ -x ./build/bench/display_bench ]; then
+    SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb ./build/bench/display_bench | grep -E "resident|kept"
+else
+    echo "resident memory: build the benches first (cmake --build build --target display_bench)"
+fi

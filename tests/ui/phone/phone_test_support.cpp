@@ -16,6 +16,7 @@ PhoneTest::PhoneTest(int port)
     , m_frames([this] { return clock.monotonicNow(); })
 {
     const std::vector<int> udp = fixtures::freeUdpPorts(2);
+    m_udpPorts = udp;
     PhoneServicesOptions options;
     options.dataDirectory = m_data->path().toStdString();
     options.port = port;
@@ -31,8 +32,8 @@ PhoneTest::PhoneTest(int port)
     options.localAddress = [] { return std::optional<Ipv4>(kLoopback); };
     options.memoryPreferences = true;
     m_services = std::make_unique<PhoneServices>(clock, m_assets, nullptr, options);
-    m_app = std::make_unique<PhoneApp>(m_services->scope(),
-                                       PhoneAppOptions{.splash = false, .localAddress = options.localAddress});
+    m_app = std::make_unique<PhoneApp>(
+        m_services->scope(), PhoneAppOptions{.splash = false, .localAddress = options.localAddress});
     m_navigator = m_app->navigator();
     m_navigator->resize(430, 932);
     m_navigator->show();

@@ -58,6 +58,8 @@ protected:
     Navigator* m_navigator = nullptr;
     FrameLag m_frames;
     std::vector<std::unique_ptr<fixtures::Bot>> m_bots;
+    // The beacon's announcement and probe ports on loopback, for other phones' discovery.
+    std::vector<int> m_udpPorts;
 };
 
 } // namespace zilofa::test

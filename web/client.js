@@ -334,7 +334,8 @@ export class PlayerClient {
         this.rejection.set(message.reason);
         break;
       case 'pong':
-        this.sync.onPong(message.t, this.connectionNow(), message.h);
+        // A clock was set: the estimate rests on one exchange, so a few quick ones firm it up.
+        if (this.sync.onPong(message.t, this.connectionNow(), message.h)) this.startPinging();
         break;
     }
   }

@@ -9,7 +9,9 @@ const start = 1_700_000_000_000;
 const hostAhead = 3000; // the host's clock runs this far ahead of the client's
 
 function fixture() {
-  const f = { clock: new ManualScheduler(start), sockets: new MemorySockets(), outcomes: [], deviceClockSet: 0 };
+  const f = {
+    clock: new ManualScheduler(start), sockets: new MemorySockets(), outcomes: [], deviceClockSet: 0, hostClockSet: 0,
+  };
   f.frames = [];
   f.lag = new FrameLag(() => f.clock.monotonicNow(), (presented) => f.frames.push(f.clock.after(16, presented)));
   f.client = new PlayerClient(f.clock, f.lag, f.sockets.factory());
@@ -19,8 +21,9 @@ function fixture() {
     f.sockets.last().accept();
     return f.sockets.last();
   };
-  // The host's clock, which does not move when the client's device clock is set.
-  f.hostNow = () => f.clock.now() - f.deviceClockSet + hostAhead;
+  // The host's clock, which does not move when the client's device clock is set; hostClockSet is how
+  // far the host's own clock has been set.
+  f.hostNow = () => f.clock.now() - f.deviceClockSet + hostAhead + f.hostClockSet;
   f.setDeviceClock = (step) => { f.clock.stepWallClock(step); f.deviceClockSet += step; };
   // Answers the client's latest ping after roundTrip ms, as a host hostAhead ahead would.
   f.pong = (line, roundTrip = 20) => {
@@ -65,6 +68,38 @@ test('pings ten times in the first two seconds, then every five, and stop when t
   line.drop();
   f.clock.advance(20000);
   assert.equal(line.messagesOf('ping').length, times.length);
+});
+
+test('when a clock is set it syncs afresh with quick pings', () => {
+  const f = fixture();
+  const line = f.connect();
+  let answered = 0;
+  // Answers every ping 20 ms after it was sent.
+  const play = (span) => {
+    const end = f.clock.now() + span;
+    while (f.clock.now() < end) {
+      if (line.messagesOf('ping').length > answered) {
+        answered = line.messagesOf('ping').length;
+        f.pong(line, 20);
+      } else {
+        f.clock.advance(10);
+      }
+    }
+  };
+  play(12000);
+  assert.equal(f.client.clockOffset(), hostAhead);
+
+  for (const step of [-50, 2000]) {
+    f.hostClockSet += step;
+    const before = line.messagesOf('ping').length;
+    play(12000);
+    const pings = line.messagesOf('ping');
+    const times = pings.slice(before).map((p) => p.t - pings[before].t);
+    assert.ok(times.length >= 12, `step ${step}: ${times.length} pings`);
+    assert.deepEqual(times.slice(0, 12), [0, 20, 220, 420, 620, 820, 1020, 1220, 1420, 1620, 1820, 6820],
+      `step ${step}: the pong of the ping at 0 shows the step: ten quick pings follow at once`);
+    assert.equal(f.client.clockOffset(), hostAhead + f.hostClockSet, `step ${step}`);
+  }
 });
 
 test('a failed connect reports disconnected; one that hangs fails after five seconds and its late socket closes', () => {

@@ -4,25 +4,94 @@ import assert from 'node:assert/strict';
 import { ClockSync, FrameLag, ShowNeed, ShowQueue } from '../../../web/timing.js';
 import { ManualScheduler } from './support.js';
 
-// A ping sent at t, answered by the host at its clock h, received after the round trip.
-const exchange = (sync, t, roundTrip, skew) => sync.onPong(t, t + roundTrip, t + Math.floor(roundTrip / 2) + skew);
-
-test('ClockSync keeps the offset of the fastest exchange and lets an equally fast one replace it', () => {
+test('ClockSync combines exchanges whose legs were lopsided either way', () => {
+  // The host's clock is 500 ms ahead. Each exchange alone puts it where half its round trip would.
   const sync = new ClockSync();
   assert.equal(sync.offset, null);
-  const steps = [
-    ['first exchange, 80 ms', 80, 500, 500],
-    ['faster, 40 ms', 40, 600, 600],
-    ['equally fast, 40 ms', 40, 700, 700],
-    ['slower, 120 ms, changes nothing', 120, 800, 700],
-  ];
   let t = 10000;
-  for (const [name, roundTrip, skew, expected] of steps) {
-    exchange(sync, t, roundTrip, skew);
+  for (const [name, up, down, expected] of [
+    ['first exchange, slow leg back: alone it says 490', 10, 30, 490],
+    ['slow leg out: together they leave 500', 30, 10, 500],
+    ['a slow exchange that agrees changes nothing', 60, 60, 500],
+  ]) {
+    assert.equal(sync.onPong(t, t + up + down, t + up + 500), false, name);
     assert.equal(sync.offset, expected, name);
     t += 1000;
   }
   assert.equal(sync.bestRoundTrip, 40);
+});
+
+// A client that pings every `period` ms, our clock being the true time and the host's running
+// `driftPpm` fast, `ahead` ms ahead and set by `hostStep` at `stepAt`; our own clock may be set by
+// `ownStep`. Each leg takes what a living room's Wi-Fi gives, in a fixed rotation after a first exchange
+// faster than any that follows.
+const wifiLegs = [4, 3, 7, 2, 31, 5, 4, 62, 2, 3, 96, 8, 5, 5, 12, 3, 2, 140, 6, 2];
+function syncRun({ ahead = 7300, driftPpm = 0, stepAt = -1, hostStep = 0, ownStep = 0, period = 5000 } = {}) {
+  const run = { sync: new ClockSync(), time: 1000000, leg: 0 };
+  const stepped = (at) => stepAt >= 0 && at >= stepAt;
+  // Whole milliseconds, the drift cut toward zero.
+  run.hostClock = (at) => at + ahead + Math.trunc(at * driftPpm * 1e-6) + (stepped(at) ? hostStep : 0);
+  run.ownClock = (at) => at + (stepped(at) ? ownStep : 0);
+  run.nextLeg = () => {
+    const n = run.leg++;
+    return n < 2 ? 1 : wifiLegs[(n - 2) % wifiLegs.length];
+  };
+  // One exchange; returns whether the sync saw a clock set.
+  run.exchange = () => {
+    const up = run.nextLeg();
+    const down = run.nextLeg();
+    const { time } = run;
+    const saw = run.sync.onPong(run.ownClock(time), run.ownClock(time + up + down), run.hostClock(time + up));
+    run.time += period;
+    return saw;
+  };
+  // The estimate minus the truth, now.
+  run.error = () => run.sync.offset - (run.hostClock(run.time) - run.ownClock(run.time));
+  return run;
+}
+
+test('ClockSync follows drifting clocks within a few milliseconds', () => {
+  for (const driftPpm of [20, -20, 50]) {
+    const run = syncRun({ driftPpm });
+    let worst = 0;
+    for (let i = 0; i < 360; i++) { // half an hour
+      run.exchange();
+      if (i >= 12) worst = Math.max(worst, Math.abs(run.error()));
+    }
+    assert.ok(worst <= 3, `${driftPpm} ppm: worst error ${worst}`);
+  }
+});
+
+test('ClockSync keeps its steady accuracy over an hour', () => {
+  const run = syncRun();
+  let worst = 0;
+  for (let i = 0; i < 720; i++) {
+    assert.equal(run.exchange(), false, `no clock was set, exchange ${i}`);
+    if (i >= 12) worst = Math.max(worst, Math.abs(run.error()));
+  }
+  assert.ok(worst <= 2, `worst error ${worst}`);
+});
+
+test('ClockSync recovers from a clock set during the game within a few exchanges', () => {
+  for (const [name, hostStep, ownStep] of [
+    ["host's clock set back 50 ms", -50, 0],
+    ["host's clock set 2 s ahead", 2000, 0],
+    ['our clock set back 50 ms', 0, -50],
+    ['our clock set 2 s ahead', 0, 2000],
+  ]) {
+    const run = syncRun({ driftPpm: 20, hostStep, ownStep, stepAt: 1000000 + 2 * 60000 + 2500 });
+    for (let i = 0; i < 24; i++) run.exchange();
+    assert.ok(Math.abs(run.error()) <= 3, `${name}: before the step, error ${run.error()}`);
+
+    let seen = false;
+    for (let i = 0; i < 3; i++) seen = run.exchange() || seen;
+    assert.ok(seen, `${name}: the step is noticed`);
+    assert.ok(Math.abs(run.error()) <= 3, `${name}: three exchanges after the step, error ${run.error()}`);
+    for (let i = 0; i < 60; i++) {
+      run.exchange();
+      assert.ok(Math.abs(run.error()) <= 3, `${name}: exchange ${i} after, error ${run.error()}`);
+    }
+  }
 });
 
 test('ClockSync ignores impossible and useless round trips', () => {

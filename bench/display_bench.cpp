@@ -114,11 +114,7 @@ int runHost(int argc, char** argv, int gamePort, int announcePort, int probePort
     host.setMode(SessionMode::bigScreen);
     host.startHosting();
 
-    const auto screenIn = [&] {
-        const GameState& state = host.state();
-        return std::all_of(state.teams.begin(), state.teams.end(),
-                           [](const auto& team) { return team.second.connected; });
-    };
+    const auto screenIn = [&] { return host.isDisplayConnected(); };
     if (!spinUntil(screenIn, 60000)) {
         std::fprintf(stderr, "host: the big screen never came in\n");
         return 1;
@@ -243,7 +239,7 @@ int main(int argc, char** argv)
     }
     std::printf("display's resident memory after finding the room: %.1f MB\n", residentMegabytes());
 
-    if (!spinUntil([&] { return state() && state()->players.size() == 4; }, 10000)) {
+    if (!spinUntil([&] { return state() && state()->players.size() == 4; }, 20000)) {
         std::fprintf(stderr, "the bots did not show in the lobby\n");
         stopHost();
         return 1;

@@ -11,6 +11,7 @@
 #include "avatar/avatar_view.h"
 #include "ui/components/board_parts.h"
 #include "ui/components/component_texts.h"
+#include "ui/kit/cached_paint.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/show/patterns.h"
 #include "ui/theme.h"
@@ -110,7 +111,8 @@ void StrikeChips::setStrikes(int strikes, int chips)
     std::erase_if(m_slamStarts, [&](const auto& entry) { return entry.first >= strikes; });
     m_strikes = strikes;
     m_seen = true;
-    for (int i = 0; i < m_chipCount; ++i) m_chips[static_cast<std::size_t>(i)]->setLit(strikeChipLit(i, strikes));
+    for (int i = 0; i < m_chipCount; ++i)
+        m_chips[static_cast<std::size_t>(i)]->setLit(strikeChipLit(i, strikes));
     placeChips();
     update();
 }
@@ -267,8 +269,9 @@ void QuestionBlock::paintEvent(QPaintEvent*)
     QTextOption option(Qt::AlignCenter);
     option.setWrapMode(QTextOption::WordWrap);
     option.setTextDirection(layoutDirection());
-    const QRectF inner = box.adjusted(kQuestionPadding + kQuestionBorder, kQuestionPadding + kQuestionBorder,
-                                      -kQuestionPadding - kQuestionBorder, -kQuestionPadding - kQuestionBorder);
+    const QRectF inner =
+        box.adjusted(kQuestionPadding + kQuestionBorder, kQuestionPadding + kQuestionBorder,
+                     -kQuestionPadding - kQuestionBorder, -kQuestionPadding - kQuestionBorder);
     painter.drawText(inner, m_text, option);
 }
 
@@ -375,7 +378,8 @@ std::optional<double> BoardSlots::revealDelay(int index) const
 bool BoardSlots::isTappable(int index) const
 {
     return m_viewer == RowViewer::host && m_judgeEnabled && m_tap && index >= 0
-           && index < static_cast<int>(m_answers.size()) && !m_answers[static_cast<std::size_t>(index)].revealed;
+           && index < static_cast<int>(m_answers.size())
+           && !m_answers[static_cast<std::size_t>(index)].revealed;
 }
 
 void BoardSlots::clockTicked()
@@ -386,22 +390,56 @@ void BoardSlots::clockTicked()
     update();
 }
 
+namespace {
+
+// Everything a resting row shows: its picture is kept under this.
+QString restingRowKey(const AnswerRow& row)
+{
+    QString key = QStringLiteral("row|%1|%2|%3|%4|%5")
+                      .arg(row.number)
+                      .arg(static_cast<int>(row.viewer))
+                      .arg(static_cast<int>(row.mark))
+                      .arg(row.pressed ? 1 : 0)
+                      .arg(row.showsAnswer() ? 1 : 0);
+    if (row.answer)
+        key += QStringLiteral("|%1|%2|").arg(row.answer->points).arg(row.answer->revealed ? 1 : 0)
+               + QString::fromStdString(row.answer->text);
+    return key;
+}
+
+// The room a row may take beyond its plate: pressed, grown under the light, tilted while turning.
+QRectF rowReach(const QRectF& plate)
+{
+    const double dx = plate.width() * 0.1 + 8;
+    const double dy = plate.height() * 0.15 + 8;
+    return plate.adjusted(-dx, -dy, dx, dy);
+}
+
+} // namespace
+
 void BoardSlots::paintEvent(QPaintEvent*)
 {
     KitPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const std::vector<QRectF> rects = slotRects();
-    // Rows that grow past their plate (the light, a flip) are drawn over their neighbours.
+    // Rows that grow past their plate (the light, a flip) are drawn over their neighbours. Resting rows
+    // are copied from their pictures; the moving ones are drawn together off this thread.
     std::vector<int> raised;
+    QRectF reach;
     for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
         const AnswerRow r = row(i);
+        const QRectF& plate = rects[static_cast<std::size_t>(i)];
         if (r.mark == ScanMark::lit || r.flipSince) {
             raised.push_back(i);
+            reach |= rowReach(plate);
             continue;
         }
-        r.paint(painter, rects[static_cast<std::size_t>(i)]);
+        paintCached(painter, rowReach(plate), restingRowKey(r), [&](QPainter& on) { r.paint(on, plate); });
     }
-    for (int i : raised) row(i).paint(painter, rects[static_cast<std::size_t>(i)]);
+    if (raised.empty()) return;
+    paintOffThread(painter, reach, [&](QPainter& on) {
+        for (int i : raised) row(i).paint(on, rects[static_cast<std::size_t>(i)]);
+    });
 }
 
 std::optional<int> BoardSlots::rowAt(const QPointF& point) const
@@ -577,15 +615,16 @@ void BoardButton::paintEvent(QPaintEvent*)
     const double markCentre = rtl ? natural / 2 - mark / 2 : -natural / 2 + mark / 2;
     const double textLeft = rtl ? -natural / 2 : -natural / 2 + mark + gap;
     if (m_strikeMark)
-        paintCross(painter, QPointF(markCentre, 0), mark, std::max(4.0, mark * 0.3), QColor(kit::ink), m_textColour,
-                   std::max(2.0, mark * 0.14));
+        paintCross(painter, QPointF(markCentre, 0), mark, std::max(4.0, mark * 0.3), QColor(kit::ink),
+                   m_textColour, std::max(2.0, mark * 0.14));
     painter.setFont(font);
     painter.setPen(m_textColour);
     QTextOption option(Qt::AlignCenter);
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::RightToLeft);
-    painter.drawText(QRectF(textLeft - 2, -box.height() / 2 + box.height() * 0.04, textWidth + 4, box.height()),
-                     m_text, option);
+    painter.drawText(
+        QRectF(textLeft - 2, -box.height() / 2 + box.height() * 0.04, textWidth + 4, box.height()), m_text,
+        option);
 }
 
 // ---- TurnCard ----
@@ -607,7 +646,8 @@ QColor TurnCard::outlineColour() const
     return QColor(kit::muted1);
 }
 
-void TurnCard::setTurn(std::optional<Player> player, std::optional<TeamId> team, const QString& idleText, bool isMe)
+void TurnCard::setTurn(std::optional<Player> player, std::optional<TeamId> team, const QString& idleText,
+                       bool isMe)
 {
     m_player = std::move(player);
     m_team = team;

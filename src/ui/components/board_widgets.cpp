@@ -7,6 +7,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "avatar/avatar_view.h"
 #include "ui/components/board_parts.h"
@@ -58,7 +59,10 @@ QRectF BoardTimerPill::pillRect() const
 void BoardTimerPill::paintEvent(QPaintEvent*)
 {
     KitPainter painter(this);
-    paintTimerPill(painter, pillRect(), m_seconds, m_total);
+    const QRectF pill = pillRect();
+    paintCached(painter, pill.adjusted(-2, -2, 2, 2),
+                QStringLiteral("timer|%1|%2").arg(m_seconds).arg(m_total),
+                [&](QPainter& on) { paintTimerPill(on, pill, m_seconds, m_total); });
 }
 
 // ---- StrikeChips ----
@@ -111,8 +115,7 @@ void StrikeChips::setStrikes(int strikes, int chips)
     std::erase_if(m_slamStarts, [&](const auto& entry) { return entry.first >= strikes; });
     m_strikes = strikes;
     m_seen = true;
-    for (int i = 0; i < m_chipCount; ++i)
-        m_chips[static_cast<std::size_t>(i)]->setLit(strikeChipLit(i, strikes));
+    for (int i = 0; i < m_chipCount; ++i) m_chips[static_cast<std::size_t>(i)]->setLit(strikeChipLit(i, strikes));
     placeChips();
     update();
 }
@@ -150,12 +153,17 @@ void StrikeChips::paintEvent(QPaintEvent*)
     for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
         const QRectF& box = rects[static_cast<std::size_t>(i)];
         const auto slam = m_slamStarts.find(i);
+        const auto still = [&](bool lit) {
+            paintCached(painter, box.adjusted(-2, -2, 2, 2),
+                        QStringLiteral("strike-chip|%1").arg(lit ? 1 : 0),
+                        [&](QPainter& on) { paintStrikeChip(on, box, lit); });
+        };
         if (slam == m_slamStarts.end()) {
-            paintStrikeChip(painter, box, strikeChipLit(i, m_strikes));
+            still(strikeChipLit(i, m_strikes));
             continue;
         }
         // The empty box stays underneath while the lit chip lands on it.
-        paintStrikeChip(painter, box, false);
+        still(false);
         painter.save();
         chipSlam((t() - slam->second) / kChipSlamSeconds).apply(painter, box);
         paintStrikeChip(painter, box, true);
@@ -269,9 +277,8 @@ void QuestionBlock::paintEvent(QPaintEvent*)
     QTextOption option(Qt::AlignCenter);
     option.setWrapMode(QTextOption::WordWrap);
     option.setTextDirection(layoutDirection());
-    const QRectF inner =
-        box.adjusted(kQuestionPadding + kQuestionBorder, kQuestionPadding + kQuestionBorder,
-                     -kQuestionPadding - kQuestionBorder, -kQuestionPadding - kQuestionBorder);
+    const QRectF inner = box.adjusted(kQuestionPadding + kQuestionBorder, kQuestionPadding + kQuestionBorder,
+                                      -kQuestionPadding - kQuestionBorder, -kQuestionPadding - kQuestionBorder);
     painter.drawText(inner, m_text, option);
 }
 
@@ -378,8 +385,7 @@ std::optional<double> BoardSlots::revealDelay(int index) const
 bool BoardSlots::isTappable(int index) const
 {
     return m_viewer == RowViewer::host && m_judgeEnabled && m_tap && index >= 0
-           && index < static_cast<int>(m_answers.size())
-           && !m_answers[static_cast<std::size_t>(index)].revealed;
+           && index < static_cast<int>(m_answers.size()) && !m_answers[static_cast<std::size_t>(index)].revealed;
 }
 
 void BoardSlots::clockTicked()
@@ -437,8 +443,36 @@ void BoardSlots::paintEvent(QPaintEvent*)
         paintCached(painter, rowReach(plate), restingRowKey(r), [&](QPainter& on) { r.paint(on, plate); });
     }
     if (raised.empty()) return;
+    // A turning row shows its open plate in depth: the plate is drawn once, flat, and the picture
+    // turned, rather than its words filled as outlines every frame.
+    const double scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    std::map<int, QImage> flats;
+    for (int i : raised) {
+        AnswerRow resting = row(i);
+        const QRectF& plate = rects[static_cast<std::size_t>(i)];
+        if (!resting.turn(plate)) continue;
+        resting.flipSince.reset();
+        flats[i] = cachedPicture(restingRowKey(resting), rowReach(plate), scale,
+                                 [&](QPainter& on) { resting.paint(on, plate); });
+    }
     paintOffThread(painter, reach, [&](QPainter& on) {
-        for (int i : raised) row(i).paint(on, rects[static_cast<std::size_t>(i)]);
+        for (int i : raised) {
+            const AnswerRow r = row(i);
+            const QRectF& plate = rects[static_cast<std::size_t>(i)];
+            const std::optional<QTransform> turn = r.turn(plate);
+            const auto flat = flats.find(i);
+            if (!turn || flat == flats.end()) {
+                r.paint(on, plate);
+                continue;
+            }
+            on.save();
+            on.setRenderHint(QPainter::SmoothPixmapTransform);
+            on.setTransform(*turn, true);
+            const QRectF area = rowReach(plate);
+            on.drawImage(area, flat->second,
+                         QRectF(QPointF(0, 0), area.size() * flat->second.devicePixelRatio()));
+            on.restore();
+        }
     });
 }
 
@@ -590,8 +624,21 @@ void BoardButton::tapped()
 
 void BoardButton::paintEvent(QPaintEvent*)
 {
-    KitPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    KitPainter widgetPainter(this);
+    widgetPainter.setRenderHint(QPainter::Antialiasing);
+    const QString key = QStringLiteral("board-button|%1|%2|%3|%4|%5|%6|")
+                            .arg(m_colour.rgba(), 8, 16)
+                            .arg(m_textColour.rgba(), 8, 16)
+                            .arg(m_patterned ? 1 : 0)
+                            .arg(m_strikeMark ? 1 : 0)
+                            .arg(sunk() ? 1 : 0)
+                            .arg(m_content ? 1 : 0)
+                        + m_text;
+    paintCached(widgetPainter, QRectF(rect()), key, [&](QPainter& painter) { paintCard(painter); });
+}
+
+void BoardButton::paintCard(QPainter& painter) const
+{
     const QRectF box = cardRect();
     const double radius = std::min(22.0, box.height() / 3);
     kitBlock(painter, box, m_colour, radius, {4, sunk() ? 0.0 : kShadow});
@@ -615,16 +662,15 @@ void BoardButton::paintEvent(QPaintEvent*)
     const double markCentre = rtl ? natural / 2 - mark / 2 : -natural / 2 + mark / 2;
     const double textLeft = rtl ? -natural / 2 : -natural / 2 + mark + gap;
     if (m_strikeMark)
-        paintCross(painter, QPointF(markCentre, 0), mark, std::max(4.0, mark * 0.3), QColor(kit::ink),
-                   m_textColour, std::max(2.0, mark * 0.14));
+        paintCross(painter, QPointF(markCentre, 0), mark, std::max(4.0, mark * 0.3), QColor(kit::ink), m_textColour,
+                   std::max(2.0, mark * 0.14));
     painter.setFont(font);
     painter.setPen(m_textColour);
     QTextOption option(Qt::AlignCenter);
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::RightToLeft);
-    painter.drawText(
-        QRectF(textLeft - 2, -box.height() / 2 + box.height() * 0.04, textWidth + 4, box.height()), m_text,
-        option);
+    painter.drawText(QRectF(textLeft - 2, -box.height() / 2 + box.height() * 0.04, textWidth + 4, box.height()),
+                     m_text, option);
 }
 
 // ---- TurnCard ----
@@ -646,8 +692,7 @@ QColor TurnCard::outlineColour() const
     return QColor(kit::muted1);
 }
 
-void TurnCard::setTurn(std::optional<Player> player, std::optional<TeamId> team, const QString& idleText,
-                       bool isMe)
+void TurnCard::setTurn(std::optional<Player> player, std::optional<TeamId> team, const QString& idleText, bool isMe)
 {
     m_player = std::move(player);
     m_team = team;
@@ -698,14 +743,17 @@ void TurnCard::resizeEvent(QResizeEvent*)
 
 void TurnCard::paintEvent(QPaintEvent*)
 {
-    KitPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill(kit::ink);
-    fill.setAlphaF(0.72f);
-    const QRectF card = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
-    painter.setPen(QPen(outlineColour(), 3.5));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(card, 18, 18);
+    KitPainter widgetPainter(this);
+    widgetPainter.setRenderHint(QPainter::Antialiasing);
+    paintCached(widgetPainter, QRectF(rect()),
+                QStringLiteral("turn-card|%1").arg(outlineColour().rgba(), 8, 16), [&](QPainter& painter) {
+                    QColor fill(kit::ink);
+                    fill.setAlphaF(0.72f);
+                    const QRectF card = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
+                    painter.setPen(QPen(outlineColour(), 3.5));
+                    painter.setBrush(fill);
+                    painter.drawRoundedRect(card, 18, 18);
+                });
 }
 
 } // namespace zilofa

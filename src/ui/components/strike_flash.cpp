@@ -20,8 +20,7 @@ namespace zilofa {
 namespace {
 
 constexpr StrikeFlashMetrics kSmall{180, 8, 44, 10, 36, 112, 18, 46, 9, {-4, 5}, 1.3, -10, 9, -6, 30, -10};
-constexpr StrikeFlashMetrics kLarge{340, 14,      84,   18,  70, 212, 34, 96,
-                                    12,  {-6, 7}, 1.25, -18, 16, -10, 50, -18};
+constexpr StrikeFlashMetrics kLarge{340, 14, 84, 18, 70, 212, 34, 96, 12, {-6, 7}, 1.25, -18, 16, -10, 50, -18};
 
 QColor withAlpha(QRgb rgb, int alpha)
 {
@@ -110,13 +109,8 @@ void paintStrikeFlash(QPainter& painter, const QRectF& screen, double x, FlashSi
         [&](QPainter& on) { on.fillRect(screen, tint); }, strikeFlashTint(x));
 
     // The card and the word below it make one group centred on the screen.
-    const InkWord word{QString::fromUtf8(component_texts::kWrongWord),
-                       m.wordSize,
-                       m.wordOutline,
-                       QColor(kit::cream),
-                       m.wordShadow,
-                       QColor(kit::ink),
-                       m.wordLineHeight};
+    const InkWord word{QString::fromUtf8(component_texts::kWrongWord), m.wordSize, m.wordOutline,
+                       QColor(kit::cream), m.wordShadow, QColor(kit::ink), m.wordLineHeight};
     const QSizeF wordBox = word.boxSize();
     const double groupHeight = m.cardSide + m.wordGap + wordBox.height();
     const double top = screen.center().y() - groupHeight / 2;

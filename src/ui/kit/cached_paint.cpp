@@ -164,6 +164,32 @@ void paintOffThread(QPainter& painter, const QRectF& bounds, const std::function
     copyOver(painter, place->origin, scratch, part, draw);
 }
 
+QImage cachedPicture(const QString& key, const QRectF& area, double scale,
+                     const std::function<void(QPainter&)>& draw)
+{
+    const auto make = [&] {
+        const QSize size(static_cast<int>(std::ceil(area.width() * scale)),
+                         static_cast<int>(std::ceil(area.height() * scale)));
+        QImage made(size, QImage::Format_ARGB32_Premultiplied);
+        made.fill(Qt::transparent);
+        paintOnOneThread(made, [&](QPainter& painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(scale, scale);
+            painter.translate(-area.topLeft());
+            draw(painter);
+        });
+        made.setDevicePixelRatio(scale);
+        return made;
+    };
+    if (QThread::currentThread() != QCoreApplication::instance()->thread() || area.isEmpty()) return make();
+    const QString full = QStringLiteral("%1|picture|%2|%3x%4")
+                             .arg(key)
+                             .arg(scale, 0, 'g', 12)
+                             .arg(area.width(), 0, 'g', 12)
+                             .arg(area.height(), 0, 'g', 12);
+    return pictures().get(full, make);
+}
+
 CachedPaintUse cachedPaintUse()
 {
     return {pictures().bytes(), pictures().byteBudget(), static_cast<long long>(pictures().count())};

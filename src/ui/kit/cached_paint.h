@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <cstddef>
@@ -33,6 +34,13 @@ void paintCached(QPainter& painter, const QRectF& bounds, const QString& key,
 // Paints `draw`, which stays inside `bounds`, into a scratch picture on one thread and copies it over:
 // for a drawing that changes every frame (a row turning over), one hand-over in place of many.
 void paintOffThread(QPainter& painter, const QRectF& bounds, const std::function<void(QPainter&)>& draw);
+
+// A picture of `draw` over `area` (logical units) at `scale` device pixels a unit, kept under `key` in
+// the same cache; its device pixel ratio is the scale. For drawings shown under a transformation
+// that the copies above cannot take (a turn in depth), painted once instead of every frame. On
+// another thread than the widgets' it is painted afresh.
+QImage cachedPicture(const QString& key, const QRectF& area, double scale,
+                     const std::function<void(QPainter&)>& draw);
 
 // What the kept pictures weigh, and what they may weigh: the cache of paintCached().
 struct CachedPaintUse {

@@ -452,7 +452,7 @@ void BoardSlots::paintEvent(QPaintEvent*)
         const QRectF& plate = rects[static_cast<std::size_t>(i)];
         if (!resting.turn(plate)) continue;
         resting.flipSince.reset();
-        flats[i] = cachedPicture(restingRowKey(resting), rowReach(plate), scale,
+        flats[i] = cachedPicture(restingRowKey(resting), rowReach(plate), scale, painter.layoutDirection(),
                                  [&](QPainter& on) { resting.paint(on, plate); });
     }
     paintOffThread(painter, reach, [&](QPainter& on) {

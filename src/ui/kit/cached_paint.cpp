@@ -164,7 +164,7 @@ void paintOffThread(QPainter& painter, const QRectF& bounds, const std::function
     copyOver(painter, place->origin, scratch, part, draw);
 }
 
-QImage cachedPicture(const QString& key, const QRectF& area, double scale,
+QImage cachedPicture(const QString& key, const QRectF& area, double scale, Qt::LayoutDirection direction,
                      const std::function<void(QPainter&)>& draw)
 {
     const auto make = [&] {
@@ -174,6 +174,7 @@ QImage cachedPicture(const QString& key, const QRectF& area, double scale,
         made.fill(Qt::transparent);
         paintOnOneThread(made, [&](QPainter& painter) {
             painter.setRenderHint(QPainter::Antialiasing);
+            painter.setLayoutDirection(direction);
             painter.scale(scale, scale);
             painter.translate(-area.topLeft());
             draw(painter);
@@ -182,11 +183,12 @@ QImage cachedPicture(const QString& key, const QRectF& area, double scale,
         return made;
     };
     if (QThread::currentThread() != QCoreApplication::instance()->thread() || area.isEmpty()) return make();
-    const QString full = QStringLiteral("%1|picture|%2|%3x%4")
+    const QString full = QStringLiteral("%1|picture|%2|%3x%4|%5")
                              .arg(key)
                              .arg(scale, 0, 'g', 12)
                              .arg(area.width(), 0, 'g', 12)
-                             .arg(area.height(), 0, 'g', 12);
+                             .arg(area.height(), 0, 'g', 12)
+                             .arg(direction == Qt::RightToLeft ? QLatin1Char('r') : QLatin1Char('l'));
     return pictures().get(full, make);
 }
 

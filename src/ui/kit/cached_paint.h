@@ -36,10 +36,10 @@ void paintCached(QPainter& painter, const QRectF& bounds, const QString& key,
 void paintOffThread(QPainter& painter, const QRectF& bounds, const std::function<void(QPainter&)>& draw);
 
 // A picture of `draw` over `area` (logical units) at `scale` device pixels a unit, kept under `key` in
-// the same cache; its device pixel ratio is the scale. For drawings shown under a transformation
-// that the copies above cannot take (a turn in depth), painted once instead of every frame. On
-// another thread than the widgets' it is painted afresh.
-QImage cachedPicture(const QString& key, const QRectF& area, double scale,
+// the same cache, drawn in the layout direction; its device pixel ratio is the scale. For drawings shown
+// under a transformation that the copies above cannot take (a turn in depth), painted once instead of every
+// frame. On another thread than the widgets' it is painted afresh.
+QImage cachedPicture(const QString& key, const QRectF& area, double scale, Qt::LayoutDirection direction,
                      const std::function<void(QPainter&)>& draw);
 
 // What the kept pictures weigh, and what they may weigh: the cache of paintCached().

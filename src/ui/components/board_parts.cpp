@@ -132,6 +132,31 @@ void AnswerRow::paintPlate(QPainter& painter, const QRectF& box, bool open) cons
                    kitFont(FontRole::display, std::min(32.0, h * 0.38), 800), look.text, Qt::AlignLeading);
 }
 
+namespace {
+
+// A turn about the box's horizontal axis, seen from 900 units away.
+QTransform turnAbout(const QRectF& box, double degrees)
+{
+    QTransform flip;
+    flip.translate(box.center().x(), box.center().y());
+    const double radians = degrees * M_PI / 180;
+    const QTransform turn(1, 0, 0, 0, std::cos(radians), -std::sin(radians) / 900, 0, 0, 1);
+    flip = turn * flip;
+    flip.translate(-box.center().x(), -box.center().y());
+    return flip;
+}
+
+} // namespace
+
+std::optional<QTransform> AnswerRow::turn(const QRectF& plate) const
+{
+    if (!answer || mark == ScanMark::lit || viewer != RowViewer::player || !flipSince || !showsAnswer())
+        return std::nullopt;
+    const std::optional<double> angle = flipAngle(*flipSince);
+    if (!angle || *angle == 0) return std::nullopt;
+    return turnAbout(pressed ? plate.translated(kPressedOffset) : plate, *angle);
+}
+
 void AnswerRow::paint(QPainter& painter, const QRectF& plate) const
 {
     painter.save();
@@ -161,16 +186,7 @@ void AnswerRow::paint(QPainter& painter, const QRectF& plate) const
             return;
         }
     }
-    if (angle && *angle != 0) {
-        QTransform flip;
-        flip.translate(box.center().x(), box.center().y());
-        // A turn about the horizontal axis seen from 900 units away.
-        const double radians = *angle * M_PI / 180;
-        const QTransform turn(1, 0, 0, 0, std::cos(radians), -std::sin(radians) / 900, 0, 0, 1);
-        flip = turn * flip;
-        flip.translate(-box.center().x(), -box.center().y());
-        painter.setTransform(flip, true);
-    }
+    if (angle && *angle != 0) painter.setTransform(turnAbout(box, *angle), true);
     paintPlate(painter, box, open);
     painter.restore();
 }

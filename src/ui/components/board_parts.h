@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 #include <optional>
 
 #include "game/last_chance.h"
@@ -40,6 +41,9 @@ struct AnswerRow {
     // Whether the row shows the answer's text and points (the host always does).
     bool showsAnswer() const;
     void paint(QPainter& painter, const QRectF& box) const;
+    // While the open row turns over (and no light is on it): the turn about its middle that paint()
+    // applies to the open plate; none otherwise.
+    std::optional<QTransform> turn(const QRectF& box) const;
 
 private:
     void paintPlate(QPainter& painter, const QRectF& box, bool open) const;

@@ -7,10 +7,12 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "avatar/avatar_view.h"
 #include "ui/components/board_parts.h"
 #include "ui/components/component_texts.h"
+#include "ui/kit/cached_paint.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/show/patterns.h"
 #include "ui/theme.h"
@@ -57,7 +59,10 @@ QRectF BoardTimerPill::pillRect() const
 void BoardTimerPill::paintEvent(QPaintEvent*)
 {
     KitPainter painter(this);
-    paintTimerPill(painter, pillRect(), m_seconds, m_total);
+    const QRectF pill = pillRect();
+    paintCached(painter, pill.adjusted(-2, -2, 2, 2),
+                QStringLiteral("timer|%1|%2").arg(m_seconds).arg(m_total),
+                [&](QPainter& on) { paintTimerPill(on, pill, m_seconds, m_total); });
 }
 
 // ---- StrikeChips ----
@@ -148,12 +153,17 @@ void StrikeChips::paintEvent(QPaintEvent*)
     for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
         const QRectF& box = rects[static_cast<std::size_t>(i)];
         const auto slam = m_slamStarts.find(i);
+        const auto still = [&](bool lit) {
+            paintCached(painter, box.adjusted(-2, -2, 2, 2),
+                        QStringLiteral("strike-chip|%1").arg(lit ? 1 : 0),
+                        [&](QPainter& on) { paintStrikeChip(on, box, lit); });
+        };
         if (slam == m_slamStarts.end()) {
-            paintStrikeChip(painter, box, strikeChipLit(i, m_strikes));
+            still(strikeChipLit(i, m_strikes));
             continue;
         }
         // The empty box stays underneath while the lit chip lands on it.
-        paintStrikeChip(painter, box, false);
+        still(false);
         painter.save();
         chipSlam((t() - slam->second) / kChipSlamSeconds).apply(painter, box);
         paintStrikeChip(painter, box, true);
@@ -386,22 +396,84 @@ void BoardSlots::clockTicked()
     update();
 }
 
+namespace {
+
+// Everything a resting row shows: its picture is kept under this.
+QString restingRowKey(const AnswerRow& row)
+{
+    QString key = QStringLiteral("row|%1|%2|%3|%4|%5")
+                      .arg(row.number)
+                      .arg(static_cast<int>(row.viewer))
+                      .arg(static_cast<int>(row.mark))
+                      .arg(row.pressed ? 1 : 0)
+                      .arg(row.showsAnswer() ? 1 : 0);
+    if (row.answer)
+        key += QStringLiteral("|%1|%2|").arg(row.answer->points).arg(row.answer->revealed ? 1 : 0)
+               + QString::fromStdString(row.answer->text);
+    return key;
+}
+
+// The room a row may take beyond its plate: pressed, grown under the light, tilted while turning.
+QRectF rowReach(const QRectF& plate)
+{
+    const double dx = plate.width() * 0.1 + 8;
+    const double dy = plate.height() * 0.15 + 8;
+    return plate.adjusted(-dx, -dy, dx, dy);
+}
+
+} // namespace
+
 void BoardSlots::paintEvent(QPaintEvent*)
 {
     KitPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const std::vector<QRectF> rects = slotRects();
-    // Rows that grow past their plate (the light, a flip) are drawn over their neighbours.
+    // Rows that grow past their plate (the light, a flip) are drawn over their neighbours. Resting rows
+    // are copied from their pictures; the moving ones are drawn together off this thread.
     std::vector<int> raised;
+    QRectF reach;
     for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
         const AnswerRow r = row(i);
+        const QRectF& plate = rects[static_cast<std::size_t>(i)];
         if (r.mark == ScanMark::lit || r.flipSince) {
             raised.push_back(i);
+            reach |= rowReach(plate);
             continue;
         }
-        r.paint(painter, rects[static_cast<std::size_t>(i)]);
+        paintCached(painter, rowReach(plate), restingRowKey(r), [&](QPainter& on) { r.paint(on, plate); });
     }
-    for (int i : raised) row(i).paint(painter, rects[static_cast<std::size_t>(i)]);
+    if (raised.empty()) return;
+    // A turning row shows its open plate in depth: the plate is drawn once, flat, and the picture
+    // turned, rather than its words filled as outlines every frame.
+    const double scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    std::map<int, QImage> flats;
+    for (int i : raised) {
+        AnswerRow resting = row(i);
+        const QRectF& plate = rects[static_cast<std::size_t>(i)];
+        if (!resting.turn(plate)) continue;
+        resting.flipSince.reset();
+        flats[i] = cachedPicture(restingRowKey(resting), rowReach(plate), scale, painter.layoutDirection(),
+                                 [&](QPainter& on) { resting.paint(on, plate); });
+    }
+    paintOffThread(painter, reach, [&](QPainter& on) {
+        for (int i : raised) {
+            const AnswerRow r = row(i);
+            const QRectF& plate = rects[static_cast<std::size_t>(i)];
+            const std::optional<QTransform> turn = r.turn(plate);
+            const auto flat = flats.find(i);
+            if (!turn || flat == flats.end()) {
+                r.paint(on, plate);
+                continue;
+            }
+            on.save();
+            on.setRenderHint(QPainter::SmoothPixmapTransform);
+            on.setTransform(*turn, true);
+            const QRectF area = rowReach(plate);
+            on.drawImage(area, flat->second,
+                         QRectF(QPointF(0, 0), area.size() * flat->second.devicePixelRatio()));
+            on.restore();
+        }
+    });
 }
 
 std::optional<int> BoardSlots::rowAt(const QPointF& point) const
@@ -552,8 +624,21 @@ void BoardButton::tapped()
 
 void BoardButton::paintEvent(QPaintEvent*)
 {
-    KitPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    KitPainter widgetPainter(this);
+    widgetPainter.setRenderHint(QPainter::Antialiasing);
+    const QString key = QStringLiteral("board-button|%1|%2|%3|%4|%5|%6|")
+                            .arg(m_colour.rgba(), 8, 16)
+                            .arg(m_textColour.rgba(), 8, 16)
+                            .arg(m_patterned ? 1 : 0)
+                            .arg(m_strikeMark ? 1 : 0)
+                            .arg(sunk() ? 1 : 0)
+                            .arg(m_content ? 1 : 0)
+                        + m_text;
+    paintCached(widgetPainter, QRectF(rect()), key, [&](QPainter& painter) { paintCard(painter); });
+}
+
+void BoardButton::paintCard(QPainter& painter) const
+{
     const QRectF box = cardRect();
     const double radius = std::min(22.0, box.height() / 3);
     kitBlock(painter, box, m_colour, radius, {4, sunk() ? 0.0 : kShadow});
@@ -658,14 +743,17 @@ void TurnCard::resizeEvent(QResizeEvent*)
 
 void TurnCard::paintEvent(QPaintEvent*)
 {
-    KitPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill(kit::ink);
-    fill.setAlphaF(0.72f);
-    const QRectF card = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
-    painter.setPen(QPen(outlineColour(), 3.5));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(card, 18, 18);
+    KitPainter widgetPainter(this);
+    widgetPainter.setRenderHint(QPainter::Antialiasing);
+    paintCached(widgetPainter, QRectF(rect()),
+                QStringLiteral("turn-card|%1").arg(outlineColour().rgba(), 8, 16), [&](QPainter& painter) {
+                    QColor fill(kit::ink);
+                    fill.setAlphaF(0.72f);
+                    const QRectF card = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
+                    painter.setPen(QPen(outlineColour(), 3.5));
+                    painter.setBrush(fill);
+                    painter.drawRoundedRect(card, 18, 18);
+                });
 }
 
 } // namespace zilofa

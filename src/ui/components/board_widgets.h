@@ -222,6 +222,7 @@ protected:
 private:
     bool sunk() const { return m_pressedLook || (isPressed() && isLive()); }
     void refresh();
+    void paintCard(QPainter& painter) const;
 
     QColor m_colour = QColor(0xFFFF5470);
     bool m_patterned = false;

@@ -19,6 +19,7 @@
 #include "ui/components/board_parts.h"
 #include "ui/components/component_texts.h"
 #include "ui/components/join_qr.h"
+#include "ui/kit/cached_paint.h"
 #include "ui/kit/game_button.h"
 #include "ui/kit/game_header.h"
 #include "ui/kit/kit_widgets.h"
@@ -158,8 +159,16 @@ void RoomTicket::resizeEvent(QResizeEvent*)
 
 void RoomTicket::paintEvent(QPaintEvent*)
 {
-    KitPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    KitPainter widgetPainter(this);
+    widgetPainter.setRenderHint(QPainter::Antialiasing);
+    const bool stubPressed = m_stub && static_cast<KitPressable*>(m_stub)->isPressed();
+    const QString key = QStringLiteral("ticket|%1|%2|").arg(m_stub ? 1 : 0).arg(stubPressed ? 1 : 0) + m_code
+                        + QLatin1Char('|') + m_name;
+    paintCached(widgetPainter, QRectF(rect()), key, [&](QPainter& painter) { paintTicket(painter); });
+}
+
+void RoomTicket::paintTicket(QPainter& painter) const
+{
     const std::vector<CodeTile> tiles = codeTiles(m_code);
     const TicketLayout layout =
         ticketLayout(QSizeF(size()), static_cast<int>(tiles.size()), m_stub != nullptr, layoutDirection());
@@ -177,7 +186,7 @@ void RoomTicket::paintEvent(QPaintEvent*)
         inside.addRoundedRect(t.adjusted(4, 4, -4, -4), radius - 4, radius - 4);
         const bool pressed = static_cast<KitPressable*>(m_stub)->isPressed();
         painter.save();
-        painter.setClipPath(inside);
+        painter.setClipPath(inside, Qt::IntersectClip);
         painter.fillRect(*layout.stub, pressed ? QColor(kit::teal).darker(115) : QColor(kit::teal));
         painter.restore();
         // The perforation: a dashed cut with a notch at each end.
@@ -265,17 +274,25 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-        painter.setPen(QPen(QColor(kit::ink), 2.5));
-        painter.setBrush(teamColour(m_team));
-        painter.drawEllipse(box);
-        QPainterPath clip;
-        clip.addEllipse(box.adjusted(2, 2, -2, -2));
-        painter.setClipPath(clip);
-        painter.setOpacity(m_opacity);
-        paintAvatar(painter, box.adjusted(1, 3, -1, 3), m_avatar, kAvatarCropViewBox);
+        QPainter widgetPainter(this);
+        widgetPainter.setRenderHint(QPainter::Antialiasing);
+        const QString key = QStringLiteral("disc|%1|%2|%3|%4|%5")
+                                .arg(m_avatar.color)
+                                .arg(m_avatar.expression)
+                                .arg(m_avatar.outfit)
+                                .arg(static_cast<int>(m_team))
+                                .arg(m_opacity);
+        paintCached(widgetPainter, QRectF(rect()), key, [&](QPainter& painter) {
+            const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+            painter.setPen(QPen(QColor(kit::ink), 2.5));
+            painter.setBrush(teamColour(m_team));
+            painter.drawEllipse(box);
+            QPainterPath clip;
+            clip.addEllipse(box.adjusted(2, 2, -2, -2));
+            painter.setClipPath(clip, Qt::IntersectClip);
+            painter.setOpacity(m_opacity);
+            paintAvatar(painter, box.adjusted(1, 3, -1, 3), m_avatar, kAvatarCropViewBox);
+        });
     }
 
 private:
@@ -384,9 +401,21 @@ void PlayerTag::tapped()
 
 void PlayerTag::paintEvent(QPaintEvent*)
 {
-    KitPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    KitPainter widgetPainter(this);
+    widgetPainter.setRenderHint(QPainter::Antialiasing);
     const bool pressed = isPressed() && m_onTap;
+    const bool kickPressed = m_kick && static_cast<KitPressable*>(m_kick)->isPressed();
+    const QString key = QStringLiteral("tag|%1|%2|%3|%4")
+                            .arg(m_isMe ? 1 : 0)
+                            .arg(pressed ? 1 : 0)
+                            .arg(m_kick ? 1 : 0)
+                            .arg(kickPressed ? 1 : 0);
+    paintCached(widgetPainter, QRectF(rect()), key,
+                [&](QPainter& painter) { paintPill(painter, pressed, kickPressed); });
+}
+
+void PlayerTag::paintPill(QPainter& painter, bool pressed, bool kickPressed) const
+{
     const QRectF pill = pillRect();
     kitBlock(painter, pill, QColor(m_isMe ? kit::yellow : kit::cream), 999,
              {3, pressed ? kPressedShadow : static_cast<double>(kTagShadow)});
@@ -397,8 +426,7 @@ void PlayerTag::paintEvent(QPaintEvent*)
     const QRectF strip = rtl ? QRectF(pill.left(), pill.top(), kKickWidth, pill.height())
                              : QRectF(pill.right() - kKickWidth, pill.top(), kKickWidth, pill.height());
     painter.save();
-    painter.setClipPath(inside);
-    const bool kickPressed = static_cast<KitPressable*>(m_kick)->isPressed();
+    painter.setClipPath(inside, Qt::IntersectClip);
     painter.fillRect(strip, kickPressed ? QColor(kit::pink).darker(115) : QColor(kit::pink));
     painter.restore();
     const double edge = rtl ? strip.right() : strip.left();
@@ -539,15 +567,19 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(width() / 2.0, height() / 2.0);
-        painter.rotate(-4);
-        painter.scale(1.08, 1.08);
-        painter.drawPixmap(QRectF(-m_logical.width() / 2, -m_logical.height() / 2, m_logical.width(),
-                                  m_logical.height()),
-                           m_picture, QRectF(m_picture.rect()));
+        QPainter widgetPainter(this);
+        widgetPainter.setRenderHint(QPainter::SmoothPixmapTransform);
+        widgetPainter.setRenderHint(QPainter::Antialiasing);
+        // The turned tag follows the finger by whole widgets: one picture of it serves the whole drag.
+        paintCached(widgetPainter, QRectF(rect()), QStringLiteral("drag-ghost|%1").arg(m_picture.cacheKey()),
+                    [&](QPainter& painter) {
+                        painter.translate(width() / 2.0, height() / 2.0);
+                        painter.rotate(-4);
+                        painter.scale(1.08, 1.08);
+                        painter.drawPixmap(QRectF(-m_logical.width() / 2, -m_logical.height() / 2,
+                                                  m_logical.width(), m_logical.height()),
+                                           m_picture, QRectF(m_picture.rect()));
+                    });
     }
 
 private:
@@ -728,8 +760,16 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        KitPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
+        KitPainter widgetPainter(this);
+        widgetPainter.setRenderHint(QPainter::Antialiasing);
+        const QString key =
+            QStringLiteral("team-name|%1|%2|").arg(m_count).arg(static_cast<int>(m_team)) + m_name;
+        paintCached(widgetPainter, QRectF(rect()), key, [&](QPainter& painter) { paintTag(painter); });
+    }
+
+private:
+    void paintTag(QPainter& painter) const
+    {
         const double w = std::min<double>(width(), sizeHint().width()) - 8;
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const QRectF tag(rtl ? width() - w - 2 : 6, 6, w - 4, 38);
@@ -867,15 +907,20 @@ void TeamPanel::tapped()
 
 void TeamPanel::paintEvent(QPaintEvent*)
 {
-    KitPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    KitPainter widgetPainter(this);
+    widgetPainter.setRenderHint(QPainter::Antialiasing);
     const bool pressed = isPressed() && acceptsPress();
-    const QRectF box = kitBlockBox(QRectF(rect()), kPanelShadow, pressed);
-    kitBlock(painter, box, colour(), kPanelRadius, {kPanelBorder, pressed ? kPressedShadow : kPanelShadow});
-    StripesPainter stripes;
-    stripes.colour = colour();
-    stripes.paint(painter, kitBlockShape(box.adjusted(kPanelBorder, kPanelBorder, -kPanelBorder, -kPanelBorder),
-                                         kPanelRadius - kPanelBorder));
+    const QString key = QStringLiteral("team-panel|%1|%2").arg(colour().rgba(), 8, 16).arg(pressed ? 1 : 0);
+    paintCached(widgetPainter, QRectF(rect()), key, [&](QPainter& painter) {
+        const QRectF box = kitBlockBox(QRectF(rect()), kPanelShadow, pressed);
+        kitBlock(painter, box, colour(), kPanelRadius,
+                 {kPanelBorder, pressed ? kPressedShadow : kPanelShadow});
+        StripesPainter stripes;
+        stripes.colour = colour();
+        stripes.paint(painter,
+                      kitBlockShape(box.adjusted(kPanelBorder, kPanelBorder, -kPanelBorder, -kPanelBorder),
+                                    kPanelRadius - kPanelBorder));
+    });
 }
 
 // ---- LobbyFooter and LobbyWaiting ----
@@ -1029,7 +1074,8 @@ LobbyScaffold::LobbyScaffold(LobbyScaffoldOptions options, QWidget* parent)
     // A slim, quiet bar: the panels are what the eye should find.
     m_scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
         "QScrollBar:vertical { width: 6px; background: transparent; margin: 4px 0; }"
-        "QScrollBar::handle:vertical { background: rgba(255, 246, 229, 90); border-radius: 3px; min-height: 40px; }"
+        "QScrollBar::handle:vertical { background: rgba(255, 246, 229, 90); border-radius: 3px; min-height: "
+        "40px; }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     m_scroll->setWidget(panels);

@@ -57,6 +57,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void paintTicket(QPainter& painter) const;
+
     QString m_name;
     QString m_code;
     QWidget* m_stub = nullptr;
@@ -94,6 +96,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void paintPill(QPainter& painter, bool pressed, bool kickPressed) const;
+
     Player m_player;
     bool m_isMe;
     std::function<void()> m_onTap;

@@ -6,9 +6,11 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "ui/components/board_parts.h"
 #include "ui/components/component_texts.h"
+#include "ui/kit/cached_paint.h"
 #include "ui/show/patterns.h"
 #include "ui/show/tv_parts.h"
 #include "ui/theme.h"
@@ -101,10 +103,10 @@ void paintStrikeFlash(QPainter& painter, const QRectF& screen, double x, FlashSi
         tint.setColorAt(0.25, withAlpha(kit::pink, 0x1A));
         tint.setColorAt(1, withAlpha(kit::pink, 0xB3));
     }
-    painter.save();
-    painter.setOpacity(painter.opacity() * strikeFlashTint(x));
-    painter.fillRect(screen, tint);
-    painter.restore();
+    // One picture of the tint, faded as the flash goes: a copy a frame in place of a gradient.
+    paintCached(
+        painter, screen, QStringLiteral("flash-tint|%1").arg(size == FlashSize::large ? 1 : 0),
+        [&](QPainter& on) { on.fillRect(screen, tint); }, strikeFlashTint(x));
 
     // The card and the word below it make one group centred on the screen.
     const InkWord word{QString::fromUtf8(component_texts::kWrongWord), m.wordSize, m.wordOutline,
@@ -115,36 +117,64 @@ void paintStrikeFlash(QPainter& painter, const QRectF& screen, double x, FlashSi
     const QRectF card(screen.center().x() - m.cardSide / 2, top, m.cardSide, m.cardSide);
 
     const CssTf cardTf = strikeFlashCard(x, size);
-    if (cardTf.opacity > 0) {
-        painter.save();
-        cardTf.apply(painter, card);
-        painter.translate(card.center());
-        painter.rotate(-6);
-        painter.translate(-card.center());
-        const QColor ink(kit::ink);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ink);
-        painter.drawRoundedRect(card.translated(-m.shadow, m.shadow), m.radius, m.radius);
-        painter.drawRoundedRect(card, m.radius, m.radius);
-        const QRectF inner = card.adjusted(m.outline, m.outline, -m.outline, -m.outline);
-        QPainterPath clip;
-        clip.addRoundedRect(inner, m.clipRadius, m.clipRadius);
-        StripesPainter stripes;
-        stripes.colour = QColor(kit::pink);
-        stripes.paint(painter, clip);
-        paintCross(painter, card.center(), m.crossSide, m.crossSide * 0.27, ink, QColor(kit::cream),
-                   m.crossSide * 0.13);
-        painter.restore();
-    }
-
     const CssTf wordTf = strikeFlashWord(x, size);
-    if (wordTf.opacity > 0) {
-        const QPointF centre(screen.center().x(), card.bottom() + m.wordGap + wordBox.height() / 2);
+    const QPointF wordCentre(screen.center().x(), card.bottom() + m.wordGap + wordBox.height() / 2);
+    // The card and the word move every frame: they are drawn together off this thread, in the box
+    // they reach this frame.
+    const auto reachOf = [&](const auto& place, const QRectF& area) {
         painter.save();
-        wordTf.apply(painter, centre);
-        word.paint(painter, centre);
+        const QTransform before = painter.transform();
+        place();
+        const QTransform moved = painter.transform() * before.inverted();
         painter.restore();
+        return moved.mapRect(area);
+    };
+    QRectF reach;
+    if (cardTf.opacity > 0)
+        reach |= reachOf(
+            [&] {
+                cardTf.apply(painter, card);
+                painter.translate(card.center());
+                painter.rotate(-6);
+                painter.translate(-card.center());
+            },
+            card.adjusted(-m.shadow - 4, -4, 4, m.shadow + 4));
+    if (wordTf.opacity > 0) {
+        const double spill = m.wordOutline + std::abs(m.wordShadow.x()) + std::abs(m.wordShadow.y()) + 8;
+        const QRectF area(wordCentre - QPointF(wordBox.width() / 2, wordBox.height() / 2), wordBox);
+        reach |=
+            reachOf([&] { wordTf.apply(painter, wordCentre); }, area.adjusted(-spill, -spill, spill, spill));
     }
+    paintOffThread(painter, reach & screen, [&](QPainter& on) {
+        if (cardTf.opacity > 0) {
+            on.save();
+            cardTf.apply(on, card);
+            on.translate(card.center());
+            on.rotate(-6);
+            on.translate(-card.center());
+            const QColor ink(kit::ink);
+            on.setPen(Qt::NoPen);
+            on.setBrush(ink);
+            on.drawRoundedRect(card.translated(-m.shadow, m.shadow), m.radius, m.radius);
+            on.drawRoundedRect(card, m.radius, m.radius);
+            const QRectF inner = card.adjusted(m.outline, m.outline, -m.outline, -m.outline);
+            QPainterPath clip;
+            clip.addRoundedRect(inner, m.clipRadius, m.clipRadius);
+            StripesPainter stripes;
+            stripes.colour = QColor(kit::pink);
+            stripes.paint(on, clip);
+            paintCross(on, card.center(), m.crossSide, m.crossSide * 0.27, ink, QColor(kit::cream),
+                       m.crossSide * 0.13);
+            on.restore();
+        }
+
+        if (wordTf.opacity > 0) {
+            on.save();
+            wordTf.apply(on, wordCentre);
+            word.paint(on, wordCentre);
+            on.restore();
+        }
+    });
     painter.restore();
 }
 

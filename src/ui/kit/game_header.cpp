@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/kit/cached_paint.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/theme.h"
 
@@ -81,18 +82,22 @@ GameHeader::GameHeader(const QString& title, std::function<void()> onBack, QWidg
 void GameHeader::paintEvent(QPaintEvent*)
 {
     if (m_style != Style::tagged) return;
-    KitPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QFont font = KitText::heading.font();
-    const double textWidth = QFontMetricsF(font).horizontalAdvance(m_title);
-    const double w = std::min(width() - 140.0, textWidth + 36);
-    const QRectF tag(-w / 2, -22, w, 44);
-    painter.translate(width() / 2.0, height() / 2.0);
-    painter.rotate(-2);
-    kitBlock(painter, tag, QColor(kit::yellow), 12, {4, 4});
-    painter.setFont(font);
-    painter.setPen(QColor(kit::ink));
-    painter.drawText(tag.adjusted(12, 0, -12, 0), Qt::AlignCenter, m_title);
+    KitPainter widgetPainter(this);
+    widgetPainter.setRenderHint(QPainter::Antialiasing);
+    // The tilted tag is kept as a picture: turned shapes are the dearest to fill.
+    paintCached(widgetPainter, QRectF(rect()), QStringLiteral("header-tag|") + m_title,
+                [&](QPainter& painter) {
+                    const QFont font = KitText::heading.font();
+                    const double textWidth = QFontMetricsF(font).horizontalAdvance(m_title);
+                    const double w = std::min(width() - 140.0, textWidth + 36);
+                    const QRectF tag(-w / 2, -22, w, 44);
+                    painter.translate(width() / 2.0, height() / 2.0);
+                    painter.rotate(-2);
+                    kitBlock(painter, tag, QColor(kit::yellow), 12, {4, 4});
+                    painter.setFont(font);
+                    painter.setPen(QColor(kit::ink));
+                    painter.drawText(tag.adjusted(12, 0, -12, 0), Qt::AlignCenter, m_title);
+                });
 }
 
 } // namespace zilofa

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "ui/kit/cached_paint.h"
 #include "ui/theme.h"
 
 namespace zilofa {
@@ -20,7 +21,10 @@ QPainterPath kitBlockShape(const QRectF& box, double radius)
     return path;
 }
 
-void kitBlock(QPainter& painter, const QRectF& box, const QColor& colour, double radius, KitBlockStyle style)
+namespace {
+
+void paintKitBlock(QPainter& painter, const QRectF& box, const QColor& colour, double radius,
+                   KitBlockStyle style)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -34,6 +38,21 @@ void kitBlock(QPainter& painter, const QRectF& box, const QColor& colour, double
     const double r = std::min({radius, box.height() / 2, box.width() / 2});
     painter.fillPath(kitBlockShape(inner, std::max(0.0, r - style.border)), colour);
     painter.restore();
+}
+
+} // namespace
+
+void kitBlock(QPainter& painter, const QRectF& box, const QColor& colour, double radius, KitBlockStyle style)
+{
+    // Blocks are drawn every frame and change rarely: one picture per look and size, copied over.
+    const QRectF bounds =
+        box.adjusted(-std::max(0.0, style.shadow) - 1, -1, 1, std::max(0.0, style.shadow) + 1);
+    const QString key = QStringLiteral("block|%1|%2|%3|%4")
+                            .arg(colour.rgba(), 8, 16)
+                            .arg(radius, 0, 'g', 12)
+                            .arg(style.border, 0, 'g', 12)
+                            .arg(style.shadow, 0, 'g', 12);
+    paintCached(painter, bounds, key, [&](QPainter& on) { paintKitBlock(on, box, colour, radius, style); });
 }
 
 QRectF kitBlockBox(const QRectF& widgetRect, double shadow, bool pressed)

@@ -107,6 +107,28 @@ TEST_F(BoardWidgets, RevealingThreeAtOnceFlipsThemLowestFirst)
     for (int i : {1, 3, 4}) EXPECT_FALSE(view->row(i).flipSince.has_value());
 }
 
+TEST_F(BoardWidgets, ATurningRowEndsLookingLikeTheOpenRow)
+{
+    // Near the end of its turn a row is all but flat: its number, words and points must already sit
+    // where the open row has them (the turning row is drawn from a picture of the open one).
+    BoardSlots* turning = slotsView(RowViewer::player);
+    turning->setAnswers(answers(6), "q");
+    turning->setAnswers(answers(6, {0}), "q");
+    advance(480);
+    ASSERT_TRUE(turning->row(0).flipSince.has_value());
+    const QImage during = turning->grab().toImage();
+    BoardSlots* open = slotsView(RowViewer::player);
+    open->setAnswers(answers(6, {0}), "q");
+    const QImage after = open->grab().toImage();
+    ASSERT_EQ(during.size(), after.size());
+    const QRect row = turning->slotRects()[0].toAlignedRect();
+    int unlike = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x)
+            if (!near(during.pixelColor(x, y), after.pixelColor(x, y), 96)) ++unlike;
+    EXPECT_LT(unlike, row.width() * row.height() / 50);
+}
+
 TEST_F(BoardWidgets, ABoardOpenedMidQuestionShowsRevealedAnswersWithoutFlipping)
 {
     BoardSlots* view = slotsView(RowViewer::player);

@@ -1,0 +1,200 @@
+#include "ui/kit/cached_paint.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QThread>
+#include <QTransform>
+#include <cmath>
+#include <optional>
+
+#include "ui/show/one_thread_paint.h"
+#include "ui/show/picture_cache.h"
+
+namespace zilofa {
+
+namespace {
+
+// A corner's place within its device pixel is kept in 64ths: finer than any eye, coarse enough that
+// a drawing moving smoothly reuses a handful of pictures.
+constexpr int kSubpixelSteps = 64;
+// Larger drawings are painted directly: a picture of them would cost more memory than it saves.
+constexpr double kLargestSide = 4096;
+
+// Where a drawing's picture lies on the device, and how the drawing maps into it.
+struct Placement {
+    QPoint origin;        // the device pixel of the picture's top left corner
+    QSize size;           // in device pixels
+    QTransform toPicture; // the drawing's coordinates to the picture's pixels
+    int fx = 0;           // the bounds' corner within its pixel, in 64ths
+    int fy = 0;
+};
+
+std::optional<Placement> placementOf(const QPainter& painter, const QRectF& bounds)
+{
+    // The cache belongs to the thread of the widgets; a painter on another thread already keeps its
+    // fills to itself.
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) return std::nullopt;
+    if (!painter.isActive() || bounds.isEmpty() || painter.opacity() < 1
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return std::nullopt;
+    const QTransform m = painter.deviceTransform();
+    if (m.type() > QTransform::TxScale || m.m11() <= 0 || m.m22() <= 0) return std::nullopt;
+    const QRectF device = m.mapRect(bounds);
+    if (device.width() > kLargestSide || device.height() > kLargestSide) return std::nullopt;
+    Placement place;
+    const double left = std::floor(device.left());
+    const double top = std::floor(device.top());
+    place.fx = static_cast<int>(std::lround((device.left() - left) * kSubpixelSteps));
+    place.fy = static_cast<int>(std::lround((device.top() - top) * kSubpixelSteps));
+    place.origin = QPoint(static_cast<int>(left), static_cast<int>(top));
+    if (place.fx == kSubpixelSteps) {
+        place.fx = 0;
+        place.origin.rx() += 1;
+    }
+    if (place.fy == kSubpixelSteps) {
+        place.fy = 0;
+        place.origin.ry() += 1;
+    }
+    const double ox = static_cast<double>(place.fx) / kSubpixelSteps;
+    const double oy = static_cast<double>(place.fy) / kSubpixelSteps;
+    place.size = QSize(static_cast<int>(std::ceil(ox + device.width())),
+                       static_cast<int>(std::ceil(oy + device.height())));
+    place.toPicture =
+        QTransform(m.m11(), 0, 0, m.m22(), ox - m.m11() * bounds.left(), oy - m.m22() * bounds.top());
+    return place;
+}
+
+// Paints the drawing into the picture's pixels at `at` (transparent there before), on one thread.
+void paintPicture(QImage& picture, const QRect& at, const Placement& place, const QPainter& like,
+                  const std::function<void(QPainter&)>& draw)
+{
+    const Qt::LayoutDirection direction = like.layoutDirection();
+    const QPainter::RenderHints hints = like.renderHints();
+    const QFont font = like.font();
+    paintOnOneThread(picture, [&](QPainter& painter) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(at, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setClipRect(at);
+        painter.setTransform(place.toPicture * QTransform::fromTranslate(at.left(), at.top()));
+        painter.setLayoutDirection(direction);
+        painter.setRenderHints(hints);
+        painter.setFont(font);
+        draw(painter);
+    });
+}
+
+// Copies `part` of the picture to the device pixel `origin`, whole pixels only.
+void copyOver(QPainter& painter, const QPoint& origin, const QImage& picture, const QRect& part,
+              const std::function<void(QPainter&)>& draw, double opacity = 1)
+{
+    painter.save();
+    painter.setOpacity(opacity);
+    const QTransform base = painter.worldTransform().inverted() * painter.deviceTransform();
+    painter.setWorldTransform(QTransform::fromTranslate(origin.x(), origin.y()) * base.inverted());
+    const QTransform now = painter.deviceTransform();
+    if (now.type() > QTransform::TxTranslate || std::abs(now.dx() - origin.x()) > 1e-6
+        || std::abs(now.dy() - origin.y()) > 1e-6) {
+        // The painter's own mapping could not be undone exactly: paint the drawing as it is.
+        painter.restore();
+        painter.save();
+        painter.setOpacity(opacity);
+        draw(painter);
+        painter.restore();
+        return;
+    }
+    painter.drawImage(QPointF(0, 0), picture, QRectF(part));
+    painter.restore();
+}
+
+PictureCache<QImage>& pictures()
+{
+    // Enough for every block, tag and row of two pages at 1080p several times over.
+    static PictureCache<QImage> cache(48u << 20, 4096);
+    return cache;
+}
+
+} // namespace
+
+void paintCached(QPainter& painter, const QRectF& bounds, const QString& key,
+                 const std::function<void(QPainter&)>& draw, double opacity)
+{
+    const std::optional<Placement> place = placementOf(painter, bounds);
+    if (!place) {
+        painter.save();
+        painter.setOpacity(painter.opacity() * opacity);
+        draw(painter);
+        painter.restore();
+        return;
+    }
+    const QTransform& m = place->toPicture;
+    const QString full =
+        QStringLiteral("%1|%2,%3|%4x%5|%6,%7|%8%9")
+            .arg(key)
+            .arg(m.m11(), 0, 'g', 12)
+            .arg(m.m22(), 0, 'g', 12)
+            .arg(bounds.width(), 0, 'g', 12)
+            .arg(bounds.height(), 0, 'g', 12)
+            .arg(place->fx)
+            .arg(place->fy)
+            .arg(painter.layoutDirection() == Qt::RightToLeft ? QLatin1Char('r') : QLatin1Char('l'))
+            .arg(static_cast<int>(painter.renderHints()));
+    const QImage& picture = pictures().get(full, [&] {
+        QImage made(place->size, QImage::Format_ARGB32_Premultiplied);
+        paintPicture(made, made.rect(), *place, painter, draw);
+        return made;
+    });
+    copyOver(painter, place->origin, picture, picture.rect(), draw, opacity);
+}
+
+void paintOffThread(QPainter& painter, const QRectF& bounds, const std::function<void(QPainter&)>& draw)
+{
+    const std::optional<Placement> place = placementOf(painter, bounds);
+    if (!place) {
+        draw(painter);
+        return;
+    }
+    // One scratch picture, grown as needed, serves every such drawing in turn.
+    static QImage scratch;
+    if (scratch.width() < place->size.width() || scratch.height() < place->size.height())
+        scratch = QImage(place->size.expandedTo(scratch.size()), QImage::Format_ARGB32_Premultiplied);
+    const QRect part(QPoint(0, 0), place->size);
+    paintPicture(scratch, part, *place, painter, draw);
+    copyOver(painter, place->origin, scratch, part, draw);
+}
+
+QImage cachedPicture(const QString& key, const QRectF& area, double scale, Qt::LayoutDirection direction,
+                     const std::function<void(QPainter&)>& draw)
+{
+    const auto make = [&] {
+        const QSize size(static_cast<int>(std::ceil(area.width() * scale)),
+                         static_cast<int>(std::ceil(area.height() * scale)));
+        QImage made(size, QImage::Format_ARGB32_Premultiplied);
+        made.fill(Qt::transparent);
+        paintOnOneThread(made, [&](QPainter& painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setLayoutDirection(direction);
+            painter.scale(scale, scale);
+            painter.translate(-area.topLeft());
+            draw(painter);
+        });
+        made.setDevicePixelRatio(scale);
+        return made;
+    };
+    if (QThread::currentThread() != QCoreApplication::instance()->thread() || area.isEmpty()) return make();
+    const QString full = QStringLiteral("%1|picture|%2|%3x%4|%5")
+                             .arg(key)
+                             .arg(scale, 0, 'g', 12)
+                             .arg(area.width(), 0, 'g', 12)
+                             .arg(area.height(), 0, 'g', 12)
+                             .arg(direction == Qt::RightToLeft ? QLatin1Char('r') : QLatin1Char('l'));
+    return pictures().get(full, make);
+}
+
+CachedPaintUse cachedPaintUse()
+{
+    return {pictures().bytes(), pictures().byteBudget(), static_cast<long long>(pictures().count())};
+}
+
+} // namespace zilofa

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <cstddef>
+#include <functional>
+
+class QPainter;
+
+namespace zilofa {
+
+// Drawings of widgets kept as pictures, and drawings made off the calling thread.
+//
+// Qt's raster painter splits every fill of a large antialiased shape across its global thread pool
+// and waits for the pieces; on two cores each hand-over costs more than the fill, and a page paints
+// dozens of such shapes a frame (blocks, discs, panels). A drawing that is made once on a pool thread
+// into a picture (where the fills stay on that thread) and then copied pixel for pixel costs one
+// plain copy a frame. The picture is painted in the very device pixels the drawing would cover, moved
+// by whole pixels only, so it looks the same as painting the drawing where it lies.
+//
+// Both only take this route while the painter maps its coordinates by a scale and a move, at full
+// opacity and in the plain source-over mode; otherwise the drawing is painted directly.
+
+// Paints `draw`, which stays inside `bounds` (logical coordinates of the painter), from a picture kept
+// under `key` together with everything else the pixels depend on: the painter's scale, the bounds'
+// size and their position within a device pixel. The key must name everything the drawing shows.
+// The drawing gets a painter with the same layout direction, font and render hints, and must only
+// paint. A drawing of one layer (a single fill) may be faded: it is copied at `opacity`, which for one
+// layer looks the same as painting it at that opacity.
+void paintCached(QPainter& painter, const QRectF& bounds, const QString& key,
+                 const std::function<void(QPainter&)>& draw, double opacity = 1);
+
+// Paints `draw`, which stays inside `bounds`, into a scratch picture on one thread and copies it over:
+// for a drawing that changes every frame (a row turning over), one hand-over in place of many.
+void paintOffThread(QPainter& painter, const QRectF& bounds, const std::function<void(QPainter&)>& draw);
+
+// A picture of `draw` over `area` (logical units) at `scale` device pixels a unit, kept under `key` in
+// the same cache, drawn in the layout direction; its device pixel ratio is the scale. For drawings shown
+// under a transformation that the copies above cannot take (a turn in depth), painted once instead of every
+// frame. On another thread than the widgets' it is painted afresh.
+QImage cachedPicture(const QString& key, const QRectF& area, double scale, Qt::LayoutDirection direction,
+                     const std::function<void(QPainter&)>& draw);
+
+// What the kept pictures weigh, and what they may weigh: the cache of paintCached().
+struct CachedPaintUse {
+    std::size_t bytes;
+    std::size_t budget;
+    long long count;
+};
+CachedPaintUse cachedPaintUse();
+
+} // namespace zilofa

@@ -3,9 +3,10 @@
 // A HostController and two PlayerControllers (each with its PlayerClient) talk over the in-memory
 // transport, every frame delayed like on a living-room Wi-Fi: 2 ms plus, per frame, an exponential
 // delay with mean 5 ms (80 %), with mean 30 ms (15 %) or a uniform one of 50-150 ms (5 %), frames in
-// order on each link; the host times each link with a ping of its own every second. Every device has its
-// own clocks: the phones' wall clocks are seconds off the
-// host's, and in the drift conditions one phone's crystal runs 20 ppm fast and the other's 20 ppm slow.
+// order on each link; the host times each link with a ping of its own every second (a new link more
+// often, until it is known). Every device has its own clocks: the phones' wall clocks are seconds off
+// the host's, and in the drift conditions one phone's crystal runs 20 ppm fast and the other's 20 ppm
+// slow.
 // A game lasts 20 minutes and each starts afresh (new connections); in the step conditions one clock
 // is set once in the middle of every game.
 //
@@ -16,6 +17,10 @@
 // Restarts: when both players miss, the face-off opens again. Both players press at the same true
 // moment, reacting to the host's spoken verdict before the screens show the restart, and press again
 // together once it is shown. The figure is who wins: a fair host gives neither a head start.
+//
+// A race also goes wrong when the earlier press arrives after the race was settled (150 ms after the
+// first arrival), which only a longer window could help; the bench tells those apart from the presses
+// that the host's reckoning misordered.
 //
 // Usage: fairness_bench [races per gap and condition, default 2500] [restarts, default 1000]
 #include <algorithm>
@@ -290,7 +295,7 @@ void raceFairness(const Condition& condition, int racesPerGap, std::mt19937_64& 
     double mean = 0;
     for (const Millis e : syncErrors) mean += static_cast<double>(e);
     mean = syncErrors.empty() ? 0 : mean / static_cast<double>(syncErrors.size());
-    Tally causes;
+    Tally causes; // every race at 5 ms and more
     for (const Millis gap : gaps) {
         const Tally& t = tallies[gap];
         std::printf("  %-28s %4lld ms  %8.2f %%  %10.2f %%  %6d  %5d  %5.2f / %lld ms\n", condition.name,
@@ -298,13 +303,19 @@ void raceFairness(const Condition& condition, int racesPerGap, std::mt19937_64& 
                     percent(t.arrivalWrong, t.races), t.races, t.undecided, mean,
                     static_cast<long long>(p99));
         if (gap < 5) continue;
+        causes.races += t.races;
+        causes.laterWon += t.laterWon;
         causes.lateForTheWindow += t.lateForTheWindow;
         causes.heldBack += t.heldBack;
         causes.clocks += t.clocks;
     }
-    std::printf("  %-28s wrong at 5 ms and more: %d after the race was settled, %d held back by the "
-                "link's bound, %d misordered by the clocks\n",
-                "", causes.lateForTheWindow, causes.heldBack, causes.clocks);
+    // A press that arrives more than the window after the first one is too late for any host that
+    // keeps the race open that long; the rest is what the host's reckoning got wrong.
+    std::printf("  %-28s at 5 ms and more: %.3f %% wrong of %d: %d after the race was settled (%.3f %%), "
+                "%d held back by the link's bound, %d misordered by the clocks (%.3f %%)\n",
+                "", percent(causes.laterWon, causes.races), causes.races, causes.lateForTheWindow,
+                percent(causes.lateForTheWindow, causes.races), causes.heldBack, causes.clocks,
+                percent(causes.heldBack + causes.clocks, causes.races));
 }
 
 // Both players miss; both react to the spoken verdict at the same moment, and again once the

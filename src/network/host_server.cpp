@@ -99,7 +99,8 @@ struct NetworkHostTransport::Impl {
         // Our own pings time the link. One is out at a time, so its pong measures it and no other.
         RoundTripLog roundTrips;
         std::uint64_t pingsSent = 0;
-        int pingAge = 0; // periods the ping that is out has waited; 0 when none is out
+        bool pingOut = false;
+        Millis sincePing = 0; // since the last ping went out, counted in the pinger's ticks
     };
 
     Impl(NetworkHostTransport& owner, Announcement announcement, int port, const std::string& address,
@@ -316,18 +317,23 @@ struct NetworkHostTransport::Impl {
     {
         if (client.closing) return;
         ++client.pingsSent;
-        client.pingAge = 1;
+        client.pingOut = true;
+        client.sincePing = 0;
         client.socket->ping(pingPayload(client.pingsSent));
     }
+
+    // The pinger ticks at the quick pace; a link already learnt is pinged once a period, and a ping
+    // left unanswered for `pingPatience` periods is given up for a new one.
+    Millis pingTick() const { return std::min(m_limits.pingPeriod, RoundTripLog::quickPingPeriod); }
 
     void pingClients()
     {
         for (auto& [id, client] : m_clients) {
-            if (client.pingAge > 0 && client.pingAge < m_limits.pingPatience) {
-                ++client.pingAge;
-                continue;
-            }
-            ping(client);
+            client.sincePing += pingTick();
+            const Millis due = client.pingOut                      ? m_limits.pingPeriod * m_limits.pingPatience
+                               : client.roundTrips.isLearning() ? pingTick()
+                                                                : m_limits.pingPeriod;
+            if (client.sincePing >= due) ping(client);
         }
     }
 
@@ -336,7 +342,7 @@ struct NetworkHostTransport::Impl {
     {
         const auto it = m_clients.find(id);
         if (it == m_clients.end() || payload != pingPayload(it->second.pingsSent)) return;
-        it->second.pingAge = 0;
+        it->second.pingOut = false;
         it->second.roundTrips.add(static_cast<Millis>(elapsed));
     }
 
@@ -434,7 +440,7 @@ struct NetworkHostTransport::Impl {
         if (!m_server.listen(m_address, static_cast<quint16>(m_port)))
             return socketErrorOf(m_server.serverError(), m_server.errorString().toStdString());
         m_running = true;
-        m_pinger.start(static_cast<int>(m_limits.pingPeriod));
+        m_pinger.start(static_cast<int>(pingTick()));
         return std::nullopt;
     }
 

@@ -35,8 +35,9 @@ struct HostServerLimits {
     // the loop from every other client, so it is dropped.
     double messageBurst = 200;
     double messagesPerSecond = 50;
-    // How often each client's link is timed with a WebSocket ping of our own; a ping unanswered this
-    // many periods is given up and another sent.
+    // How often each client's link is timed with a WebSocket ping of our own (a new link more often,
+    // until it is known: RoundTripLog); a ping unanswered this many periods is given up and another
+    // sent.
     Millis pingPeriod = 1000;
     int pingPatience = 10;
 };

@@ -22,6 +22,13 @@ class RoundTripLog {
 public:
     // Two minutes at a ping a second: long enough to have seen the slow moments of a jittery link.
     static constexpr std::size_t capacity = 120;
+    // A link is timed quickly until this many round trips are known: a press soon after a phone joins
+    // is judged by what was seen of its link, and a handful of trips says little of how slow it gets.
+    static constexpr std::size_t learning = 30;
+    // How often a link that is still being learnt is pinged.
+    static constexpr Millis quickPingPeriod = 100;
+
+    bool isLearning() const { return m_samples.size() < learning; }
 
     void add(Millis roundTrip);
     RoundTrips recent() const;

@@ -627,6 +627,28 @@ TEST(HostServerRoundTrips, TheServerTimesEachClientsLinkWithPingsOfItsOwn)
     EXPECT_EQ(host.recentRoundTrips("nobody"), RoundTrips{});
 }
 
+// A press soon after a phone joined is judged by what the host has timed of its link, so a new link is
+// timed quickly until enough round trips are known, and only then at the ordinary pace.
+TEST(HostServerRoundTrips, ANewLinkIsTimedQuicklyUntilItIsKnown)
+{
+    qtApplication();
+    NetworkHostTransport host{{}, 0, "127.0.0.1", {}};
+    std::string id;
+    Subscription watch = host.events().listen([&](const ClientEvent& e) {
+        if (const auto* c = std::get_if<ClientConnected>(&e)) id = c->clientId;
+    });
+    ASSERT_EQ(host.start(), std::nullopt);
+    QWebSocket client;
+    client.open(QUrl(QString("ws://127.0.0.1:%1/").arg(host.port())));
+    const auto timed = [&] { return host.recentRoundTrips(id).value_or(RoundTrips{}).count; };
+
+    // At one ping a second this would take half a minute.
+    ASSERT_TRUE(spinUntil([&] { return timed() >= RoundTripLog::learning; }, 8000));
+    const std::size_t known = timed();
+    spinFor(600);
+    EXPECT_LE(timed(), known + 1) << "a link that is known is pinged once a second";
+}
+
 TEST(HostServerIds, IdsStayUniqueWhileOnlyRecentOnesAreRemembered)
 {
     qtApplication();

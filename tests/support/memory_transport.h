@@ -124,12 +124,16 @@ public:
     }
 
     // ---- timing the links ----
-    // Pings every client connected through sockets() each `period` ms (one ping at a time per link).
+    // Pings every client connected through sockets() each `period` ms (one ping at a time per link),
+    // and a link still being learnt more often, as the network transport does.
     void pingEvery(Millis period)
     {
         if (!m_scheduler) return;
-        m_pinger = m_scheduler->every(period, [this] {
-            for (const auto& [id, link] : m_links) ping(link);
+        m_pinger = m_scheduler->every(RoundTripLog::quickPingPeriod, [this, period] {
+            const Millis now = m_scheduler->monotonicNow();
+            for (const auto& [id, link] : m_links) {
+                if (link->roundTrips.isLearning() || now - link->lastPing >= period) ping(link);
+            }
         });
     }
     void setRoundTrips(const std::string& clientId, RoundTrips trips) { m_roundTrips[clientId] = trips; }
@@ -218,6 +222,7 @@ private:
         Millis lastToClient = 0;
         RoundTripLog roundTrips;
         bool pinged = false; // a ping is out
+        Millis lastPing = 0;
     };
     enum class Way { toHost, toClient };
 
@@ -295,6 +300,7 @@ private:
         if (!link->open || link->pinged) return;
         link->pinged = true;
         const Millis sent = m_scheduler->monotonicNow();
+        link->lastPing = sent;
         later(link, Way::toClient, [this, link, sent] {
             if (!link->open) return;
             later(link, Way::toHost, [this, link, sent] {

@@ -28,12 +28,14 @@
 #include "app/display_controller.h"
 #include "app/host_controller.h"
 #include "avatar/avatar_render.h"
+#include "ui/kit/cached_paint.h"
 #include "display/button_input.h"
 #include "display/display_game_view.h"
 #include "display/display_root.h"
 #include "network/host_server.h"
 #include "network/qt_client_socket.h"
 #include "network/room_beacon.h"
+#include "platform/memory_tuning.h"
 #include "network/room_discovery.h"
 #include "platform/qt_scheduler.h"
 #include "support/game_fixtures.h"
@@ -165,6 +167,8 @@ int main(int argc, char** argv)
     if (argc == 5 && std::string(argv[1]) == "--host")
         return runHost(argc, argv, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
 
+    // As the program does.
+    returnLargeBlocksWhenFreed();
     QApplication app(argc, argv);
     installTheme(app);
     configureAvatarCache();
@@ -306,6 +310,7 @@ int main(int argc, char** argv)
                 residentMegabytes());
     std::printf("avatar pictures kept: %zu, %.1f MB\n", AvatarCache::instance().size(),
                 static_cast<double>(AvatarCache::instance().bytes()) / (1024.0 * 1024.0));
+    std::printf("widget pictures kept: %.1f MB\n", static_cast<double>(cachedPaintUse().bytes) / (1024.0 * 1024.0));
     std::printf("scene pictures kept: %.1f MB\n",
                 static_cast<double>(scenePictureBytes()) / (1024.0 * 1024.0));
     // How much of that is heap the allocator keeps after it was freed (threads' arenas included).

@@ -13,6 +13,7 @@
 #include "demo/demo_gallery.h"
 #include "display/display_program.h"
 #include "demo/gallery_program.h"
+#include "platform/memory_tuning.h"
 #include "platform/preferences.h"
 #include "program/every_shot.h"
 #include "ui/app_frame.h"
@@ -69,6 +70,7 @@ int runPhoneApp(QApplication& app)
 
 int main(int argc, char** argv)
 {
+    returnLargeBlocksWhenFreed();
     QCoreApplication::setApplicationName(QStringLiteral("zilofa"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZILOFA_VERSION));
     if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {

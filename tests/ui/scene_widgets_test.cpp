@@ -11,6 +11,7 @@
 #include "ui/show/round_multiplier.h"
 #include "ui/show/round_result.h"
 #include "ui/show/round_transitions.h"
+#include "ui/show/scene_kit.h"
 #include "ui/show/scene_samples.h"
 #include "ui/show/versus_clash.h"
 #include "ui_test_support.h"
@@ -85,9 +86,12 @@ TEST_F(SceneWidgets, OpeningRevealsTheMultiplierThenTheClashThenTheBoard)
     recorder.run(200);
     EXPECT_EQ(opening->stage(), 1) << "the clash follows the reveal";
     EXPECT_EQ(d->scene(), opening);
-    recorder.run(3700);
+    recorder.run(1000);
+    EXPECT_GT(scenePictureBytes(), 0u) << "the clash's words are kept while it plays";
+    recorder.run(2700);
     EXPECT_EQ(d->scene(), nullptr);
     EXPECT_TRUE(board->isVisible());
+    EXPECT_EQ(scenePictureBytes(), 0u) << "a scene's pictures go with it";
     EXPECT_EQ(reports, (std::vector<bool>{true, false})) << "true through both scenes, false with the board";
 
     // The reveal's cues at their times, then the clash's from where it began.

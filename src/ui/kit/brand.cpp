@@ -14,16 +14,22 @@ namespace zilofa {
 
 namespace {
 
-// Pictures decode once, at most 1400 wide (the logo's full-screen size on a TV).
-const QImage& brandPicture(const QString& path)
+// Pictures decode at the width they are drawn at, rounded up to a power of two from 256 px (at most
+// 1400, the logo's full-screen size on a TV), so a drawing is never shrunk by more than half and a
+// small logo does not hold a full-screen picture for the whole program. Each width decodes once.
+const QImage& brandPicture(const QString& path, double pixelWidth)
 {
+    int width = 256;
+    while (width < pixelWidth && width < 1400) width *= 2;
+    width = std::min(width, 1400);
     static QHash<QString, QImage> pictures;
-    auto found = pictures.find(path);
+    const QString key = path + QLatin1Char('@') + QString::number(width);
+    auto found = pictures.find(key);
     if (found != pictures.end()) return *found;
     QImageReader reader(path);
     const QSize size = reader.size();
-    if (size.width() > 1400) reader.setScaledSize(QSize(1400, size.height() * 1400 / size.width()));
-    return *pictures.insert(path, reader.read());
+    if (size.width() > width) reader.setScaledSize(QSize(width, size.height() * width / size.width()));
+    return *pictures.insert(key, reader.read());
 }
 
 } // namespace
@@ -73,11 +79,13 @@ void GameLogo::paintLogo(QPainter& painter, const QPointF& topCentre, double wid
                             topCentre.y() + (boxHeight - drawnHeight) / 2 + dy, drawnWidth, drawnHeight);
         painter.drawImage(target, picture);
     };
+    const double pixelWidth = drawnWidth * std::sqrt(std::abs(painter.deviceTransform().determinant()));
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (shadow)
-        draw(brandPicture(QStringLiteral(":/assets/brand/logo_vertical_shadow.png")), shadowDrop * width);
-    draw(brandPicture(QStringLiteral(":/assets/brand/logo_vertical.png")), 0);
+        draw(brandPicture(QStringLiteral(":/assets/brand/logo_vertical_shadow.png"), pixelWidth),
+             shadowDrop * width);
+    draw(brandPicture(QStringLiteral(":/assets/brand/logo_vertical.png"), pixelWidth), 0);
     painter.restore();
 }
 

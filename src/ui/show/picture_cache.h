@@ -43,6 +43,12 @@ public:
     }
 
     bool contains(const QString& key) const { return m_index.contains(key); }
+    void clear()
+    {
+        m_index.clear();
+        m_order.clear();
+        m_bytes = 0;
+    }
     std::size_t bytes() const { return m_bytes; }
     qsizetype count() const { return m_index.size(); }
     std::size_t byteBudget() const { return m_byteBudget; }

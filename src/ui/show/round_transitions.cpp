@@ -10,6 +10,7 @@
 #include "ui/show/catch_up.h"
 #include "ui/show/round_multiplier.h"
 #include "ui/show/round_result.h"
+#include "ui/show/scene_kit.h"
 #include "ui/show/versus_clash.h"
 #include "ui/theme.h"
 
@@ -52,6 +53,7 @@ void RoundOpening::enterStage(int stage)
         if (!scene) return;
         scene->hide();
         scene->deleteLater();
+        releaseScenePictures();
     };
     if (stage == 0) {
         retire(m_versus);
@@ -191,6 +193,7 @@ void RoundTransitions::dropScene()
     m_scene->deleteLater();
     m_scene = nullptr;
     m_sceneKey.clear();
+    releaseScenePictures();
 }
 
 void RoundTransitions::rebuild()

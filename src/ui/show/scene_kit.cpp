@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "avatar/avatar_render.h"
+#include "platform/memory_tuning.h"
 #include "ui/show/one_thread_paint.h"
 #include "ui/show/patterns.h"
 #include "ui/show/picture_cache.h"
@@ -216,6 +217,14 @@ QImage avatarPicture(Avatar avatar, QSize pixels, bool mirrored)
 std::size_t scenePictureBytes()
 {
     return paintedPictures().bytes() + turnedPictures().bytes() + mirroredAvatars().bytes();
+}
+
+void releaseScenePictures()
+{
+    paintedPictures().clear();
+    turnedPictures().clear();
+    mirroredAvatars().clear();
+    giveFreeHeapBack();
 }
 
 void paintSceneAvatar(QPainter& painter, const QRectF& box, Avatar avatar, const CssTf& tf, bool mirrored)

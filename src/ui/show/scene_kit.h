@@ -74,6 +74,9 @@ void paintSceneAvatar(QPainter& painter, const QRectF& box, Avatar avatar, const
 // units), and is kept in a small shared cache.
 // The bytes of all the scene pictures kept now (words, pills, turned pictures, mirrored avatars).
 std::size_t scenePictureBytes();
+// Lets go of every scene picture. Called when a scene leaves the screen: the next one shows other
+// words, scores and players, and what was made for the last would only wait to be pushed out.
+void releaseScenePictures();
 
 void paintCachedPicture(QPainter& painter, const QString& key, const QSizeF& logicalSize,
                         const std::function<void(QPainter&)>& draw, const QPointF& centre,

@@ -150,11 +150,21 @@ double pictureResolution(const QPainter& painter)
 // Pictures turned by a steady angle (a tilted name, a badge at rest) are turned once and kept: the
 // raster painter fills a turned picture pixel by pixel through its inverse transform, about ten times
 // the cost of a plain copy. Angles are kept in quarter degrees, and only for pictures of moderate size.
+QString turnedKey(const QString& key, double resolution, double quarter)
+{
+    return key + QStringLiteral("@turn%1@%2").arg(quarter).arg(resolution);
+}
+
+double quarterDegrees(double degrees)
+{
+    return std::round(degrees * 4) / 4;
+}
+
 const Picture& turnedPicture(const QString& key, const Picture& picture, double resolution, double degrees)
 {
     PictureCache<Picture>& cache = turnedPictures();
-    const double quarter = std::round(degrees * 4) / 4;
-    return cache.get(key + QStringLiteral("@turn%1@%2").arg(quarter).arg(resolution), [&] {
+    const double quarter = quarterDegrees(degrees);
+    return cache.get(turnedKey(key, resolution, quarter), [&] {
         QTransform turn;
         turn.rotate(quarter);
         const QRectF source(picture.topLeft * resolution, QSizeF(picture.image.size()));
@@ -173,6 +183,29 @@ const Picture& turnedPicture(const QString& key, const Picture& picture, double 
     });
 }
 
+// The angle each picture was last drawn at. A picture is turned once and kept when it is drawn at the
+// same angle twice running (at rest) or its turn is kept already; while it spins, every frame's angle
+// is new, and turning it into a new picture each frame costs more than drawing it turned.
+QHash<QString, double>& lastAngles()
+{
+    static QHash<QString, double> angles;
+    return angles;
+}
+
+bool isTurnedAtRest(const QString& key, double resolution, double degrees)
+{
+    const double quarter = quarterDegrees(degrees);
+    if (turnedPictures().contains(turnedKey(key, resolution, quarter))) return true;
+    QHash<QString, double>& angles = lastAngles();
+    // Bounded like the pictures: a long show draws many words.
+    if (angles.size() > 512) angles.clear();
+    const QString at = key + QLatin1Char('@') + QString::number(resolution);
+    const auto last = angles.constFind(at);
+    const bool steady = last != angles.constEnd() && *last == quarter;
+    angles.insert(at, quarter);
+    return steady;
+}
+
 void drawPicture(QPainter& painter, const QString& key, const Picture& picture, double resolution,
                  const QPointF& centre, const CssTf& tf)
 {
@@ -180,7 +213,8 @@ void drawPicture(QPainter& painter, const QString& key, const Picture& picture, 
     const Picture* shown = &picture;
     CssTf rest = tf;
     const bool uniform = std::abs(tf.scaleX - tf.scaleY) < 1e-9;
-    if (tf.rotation != 0 && uniform && picture.image.width() * picture.image.height() <= 1'000'000) {
+    if (tf.rotation != 0 && uniform && picture.image.width() * picture.image.height() <= 1'000'000 &&
+        isTurnedAtRest(key, resolution, tf.rotation)) {
         shown = &turnedPicture(key, picture, resolution, tf.rotation);
         rest.rotation = 0;
     }
@@ -223,6 +257,7 @@ void releaseScenePictures()
 {
     paintedPictures().clear();
     turnedPictures().clear();
+    lastAngles().clear();
     mirroredAvatars().clear();
     giveFreeHeapBack();
 }

@@ -5,8 +5,11 @@
 // for comparison. Prints the median and the 99th percentile of the whole frame, then of each layer.
 // Then the busiest board and lobby pages of the phone screens, at phone size and at 1920x1080: the
 // board with eight answers flipping open, the strike flash and the bobbing timer; the lobby with 24
-// tags and one of them being dragged. Each of their frames moves the kit's clock one frame on and
-// paints the whole page, the way the window repaints it.
+// tags and one of them being dragged. Each of their frames moves the kit's clock one frame on and lets
+// the page's window repaint what its widgets invalidated (the window frame: what a frame costs on
+// screen), then paints the whole page once more into a picture (the whole page: every widget at
+// once, as after a resize). The pages at 1920x1080 are a 1280x720 window at a pixel ratio of 1.5, run
+// in a second process of this program with QT_SCALE_FACTOR=1.5.
 // Then every show scene at its busiest moment: 300 frames cycling through the half second in which
 // most moves at once (after one warm-up frame there), and each scene played once through at 60
 // frames a second from a cold avatar cache, with its slowest frame; `--scenes [part of a name]` stops
@@ -16,6 +19,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -23,7 +27,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -54,6 +57,12 @@ struct Figures {
 
 enum class Route { oneThread, callingThread };
 
+Figures figuresOf(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms[static_cast<std::size_t>(0.99 * static_cast<double>(ms.size() - 1))]};
+}
+
 // Times 300 frames of `once(t)` after one warm-up frame.
 Figures measure(const std::function<void(double)>& once)
 {
@@ -66,14 +75,19 @@ Figures measure(const std::function<void(double)>& once)
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[static_cast<std::size_t>(0.99 * static_cast<double>(ms.size() - 1))]};
+    return figuresOf(std::move(ms));
 }
 
-// A page of widgets at a size (in design units) painted at a scale, one frame at a time: the kit's
-// clock moves on a frame, the loop delivers what that posts, and the whole page is painted.
-Figures measurePage(QWidget& page, QSize size, double scale, zilofa::ManualScheduler& clock,
-                    const std::function<void(int frame)>& beforeFrame)
+struct PageFigures {
+    Figures window; // the frame as the window repaints it
+    Figures whole;  // the whole page painted at once
+};
+
+// A page of widgets at a size (in design units) in a window of pixel ratio `scale`, one frame at a
+// time: the kit's clock moves on a frame and the loop delivers what that posts, which repaints the
+// window where it changed; then the whole page is painted into a picture.
+PageFigures measurePage(QWidget& page, QSize size, double scale, zilofa::ManualScheduler& clock,
+                        const std::function<void(int frame)>& beforeFrame)
 {
     page.setLayoutDirection(Qt::RightToLeft);
     page.resize(size);
@@ -81,37 +95,65 @@ Figures measurePage(QWidget& page, QSize size, double scale, zilofa::ManualSched
     QApplication::processEvents();
     QImage image((QSizeF(size) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
-    int frame = 0;
-    return measure([&](double) {
-        beforeFrame(frame++);
+    const auto frame = [&](int n) {
+        beforeFrame(n);
         clock.advance(zilofa::kFramePeriodMs);
         QApplication::processEvents();
+    };
+    frame(0);
+    page.render(&image);
+    std::vector<double> window;
+    std::vector<double> whole;
+    for (int i = 1; i <= kFrames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        frame(i);
+        const auto repainted = std::chrono::steady_clock::now();
         page.render(&image);
-    });
+        const auto end = std::chrono::steady_clock::now();
+        window.push_back(std::chrono::duration<double, std::milli>(repainted - start).count());
+        whole.push_back(std::chrono::duration<double, std::milli>(end - repainted).count());
+    }
+    return {figuresOf(window), figuresOf(whole)};
 }
 
-void pageFigures(const char* what, const Figures& figures)
+void pageFigures(const char* what, const PageFigures& figures)
 {
-    std::printf("%s, %d frames: median %.2f ms, p99 %.2f ms\n", what, kFrames, figures.median, figures.p99);
+    std::printf("%s, %d frames: window frame median %.2f ms, p99 %.2f ms; whole page median %.2f ms, "
+                "p99 %.2f ms\n",
+                what, kFrames, figures.window.median, figures.window.p99, figures.whole.median,
+                figures.whole.p99);
+}
+
+// The page sizes of this process: the phone's at a pixel ratio of 1, the television's at 1.5.
+struct PageSize {
+    QSize size;
+    double scale;
+    const char* board;
+    const char* lobby;
+};
+
+PageSize pageSize(bool television)
+{
+    return television ? PageSize{QSize(1280, 720), 1.5, "busiest board 1920x1080", "busiest lobby 1920x1080"}
+                      : PageSize{QSize(430, 932), 1.0, "busiest board 430x932", "busiest lobby 430x932"};
 }
 
 // The board: every 90 frames the question starts closed, and on the next frame all eight answers are
 // revealed at once (they flip open one after another for 1.3 s) together with a strike (the flash
 // plays for 1.2 s); the timer shows 3 running seconds, so it bobs throughout.
-void boardPages(zilofa::ManualScheduler& clock)
+void boardPages(zilofa::ManualScheduler& clock, const PageSize& at)
 {
     using namespace zilofa;
     SampleGameOptions options;
     options.question = shot_samples::kLongestQuestion;
     options.answers = shot_samples::kLongestAnswers;
     options.answerSecondsLeft = 3;
-    for (const auto& [size, scale, name] :
-         {std::tuple{QSize(430, 932), 1.0, "busiest board 430x932"},
-          std::tuple{QSize(1280, 720), 1.5, "busiest board 1920x1080"}}) {
+    {
+        const auto [size, scale, name, lobbyName] = at;
         GameState state = sampleGame(options);
         SampleBoardPage page(state, RowViewer::player, std::string("p2"));
         int round = 0;
-        const Figures figures = measurePage(page, size, scale, clock, [&](int frame) {
+        const PageFigures figures = measurePage(page, size, scale, clock, [&](int frame) {
             if (frame % 90 == 0) {
                 state.questions[0].id = "q" + std::to_string(++round);
                 for (Answer& answer : state.questions[0].answers) answer.revealed = false;
@@ -129,16 +171,15 @@ void boardPages(zilofa::ManualScheduler& clock)
 
 // The lobby: 12 players a team, team 1's second tag picked up and carried back and forth over the tags
 // of its line and the next, so the order keeps changing under it.
-void lobbyPages(zilofa::ManualScheduler& clock)
+void lobbyPages(zilofa::ManualScheduler& clock, const PageSize& at)
 {
     using namespace zilofa;
     SampleGameOptions options;
     options.playersPerTeam = 12;
     options.matchStarted = false;
     const GameState state = sampleGame(options);
-    for (const auto& [size, scale, name] :
-         {std::tuple{QSize(430, 932), 1.0, "busiest lobby 430x932"},
-          std::tuple{QSize(1280, 720), 1.5, "busiest lobby 1920x1080"}}) {
+    {
+        const auto [size, scale, boardName, name] = at;
         std::unique_ptr<QWidget> page(sampleLobbyPage(state, SampleLobbyKind::host, "http://192.168.1.20:47215/"));
         page->setLayoutDirection(Qt::RightToLeft);
         page->resize(size);
@@ -149,7 +190,7 @@ void lobbyPages(zilofa::ManualScheduler& clock)
         const QPointF grab(from->width() * 0.4, from->height() / 2.0);
         wrap->beginDrag("p2", from->mapToGlobal(grab), grab);
         const std::vector<std::string> stops{"p4", "p5", "p1", "p3"};
-        const Figures figures = measurePage(*page, size, scale, clock, [&](int frame) {
+        const PageFigures figures = measurePage(*page, size, scale, clock, [&](int frame) {
             QWidget* over = wrap->slotOf(stops[static_cast<std::size_t>(frame / 8) % stops.size()]);
             const double step = (frame % 8) * 3.0;
             wrap->moveDrag(over->mapToGlobal(QPointF(over->width() / 2.0 + step, over->height() / 2.0)));
@@ -195,16 +236,26 @@ std::vector<SceneCase> sceneCases()
 
 } // namespace
 
-// The phone screens' busiest pages, on the kit's clock.
-int pages(QApplication& app)
+// The phone screens' busiest pages, on the kit's clock: at phone size here, then at 1920x1080 in a
+// second process whose windows have a pixel ratio of 1.5 (unless this is that process).
+int pages(QApplication& app, bool television)
 {
     zilofa::installTheme(app);
     zilofa::ManualScheduler clock;
     zilofa::setUiScheduler(&clock);
-    boardPages(clock);
-    lobbyPages(clock);
+    boardPages(clock, pageSize(television));
+    lobbyPages(clock, pageSize(television));
     zilofa::setUiScheduler(nullptr);
-    return 0;
+    std::fflush(stdout);
+    if (television) return 0;
+    QProcess tv;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
+    tv.setProcessEnvironment(environment);
+    tv.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    tv.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--pages-tv")});
+    tv.waitForFinished(-1);
+    return tv.exitCode();
 }
 
 int main(int argc, char** argv)
@@ -232,8 +283,9 @@ int main(int argc, char** argv)
         };
     };
 
-    const bool pagesOnly = argc > 1 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--pages");
-    if (pagesOnly) return pages(app);
+    const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (first == QStringLiteral("--pages") || first == QStringLiteral("--pages-tv"))
+        return pages(app, first == QStringLiteral("--pages-tv"));
 
     // The show's scenes: each played once through from a cold avatar cache, then at its busiest.
     std::printf("show scenes 1920x1080, painted on one thread, %d frames each at the busiest:\n", kFrames);
@@ -296,5 +348,5 @@ int main(int argc, char** argv)
         "stress scene widget 1920x1080 into the window image, %d frames: median %.2f ms, p99 %.2f ms\n",
         kFrames, widget.median, widget.p99);
 
-    return pages(app);
+    return pages(app, false);
 }

@@ -430,7 +430,11 @@ void PaintedScene::paintEvent(QPaintEvent*)
     if (pixels.isEmpty()) return;
     if (m_frame.size() != pixels) m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     m_frame.setDevicePixelRatio(ratio);
-    m_frame.fill(Qt::transparent);
+    // A scene that covers every pixel of its box says so with Qt::WA_OpaquePaintEvent: clearing the
+    // frame first would write a whole screen for nothing, and its frame is copied over the window
+    // as it is, without blending.
+    const bool opaque = testAttribute(Qt::WA_OpaquePaintEvent);
+    if (!opaque) m_frame.fill(Qt::transparent);
     const Qt::LayoutDirection direction = layoutDirection();
     const QRectF box(rect());
     paintOnOneThread(m_frame, [&](QPainter& painter) {
@@ -438,7 +442,9 @@ void PaintedScene::paintEvent(QPaintEvent*)
         painter.setRenderHint(QPainter::Antialiasing);
         paintScene(painter, box);
     });
-    QPainter(this).drawImage(QPointF(0, 0), m_frame);
+    QPainter window(this);
+    if (opaque) window.setCompositionMode(QPainter::CompositionMode_Source);
+    window.drawImage(QPointF(0, 0), m_frame);
 }
 
 } // namespace zilofa

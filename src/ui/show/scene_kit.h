@@ -120,7 +120,8 @@ public:
     explicit PaintedScene(QWidget* parent = nullptr);
 
 protected:
-    // Paints the scene in the box; runs while the loop's thread waits, so it must only paint.
+    // Paints the scene in the box; runs while the loop's thread waits, so it must only paint. A scene
+    // that sets Qt::WA_OpaquePaintEvent must cover every pixel of the box: its frame is not cleared.
     virtual void paintScene(QPainter& painter, const QRectF& box) const = 0;
     void paintEvent(QPaintEvent* event) override;
 

@@ -21,6 +21,28 @@ using namespace zilofa;
 
 namespace {
 
+// Counts the events of one type that reach a widget.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject* watched, QEvent::Type type, int& count)
+        : m_type(type)
+        , m_count(count)
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type) ++m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int& m_count;
+};
+
 class KitTest : public test::UiTest {
 protected:
     KitTest()
@@ -298,6 +320,24 @@ TEST_F(KitTest, BackgroundDriftStopsForReducedMotionMutedAnimationsAndHiding)
     EXPECT_FALSE(background->isDrifting());
     background->show();
     EXPECT_TRUE(background->isDrifting());
+}
+
+// The dots move by whole device pixels, 22 units in 6 s: a second of drift repaints the background a
+// few times, not on all sixty frames, and the frames in between leave it alone.
+TEST_F(KitTest, BackgroundRepaintsOnlyWhenItsDotsMoveAPixel)
+{
+    auto* background = new GameBackground(nullptr, &window);
+    background->resize(200, 200);
+    window.show();
+    background->show();
+    advance(100);
+    int paints = 0;
+    EventCounter counter(background, QEvent::Paint, paints);
+    advance(1000);
+    const double moved = GameBackground::kDotPitch / GameBackground::kDriftPeriodSeconds *
+                         background->devicePixelRatioF();
+    EXPECT_GE(paints, static_cast<int>(moved) - 1);
+    EXPECT_LE(paints, static_cast<int>(moved) + 2);
 }
 
 TEST_F(KitTest, TextStartsAtTheRightInRightToLeftScreens)

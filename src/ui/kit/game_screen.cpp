@@ -132,13 +132,25 @@ void GameBackground::paintBackground(QPainter& painter, const QRectF& box, doubl
         found = pictures.begin();
     }
     const QImage& cached = found->image;
-    const double phase = t / kDriftPeriodSeconds - std::floor(t / kDriftPeriodSeconds);
-    // Whole device pixels keep the copy a plain copy.
-    const double d = std::round(phase * kDotPitch * resolution) / resolution;
+    const double d = driftPixels(t, resolution) / resolution;
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
     painter.drawImage(QPointF(box.left() - d, box.top() - kDotPitch + d), cached);
     painter.restore();
+}
+
+int GameBackground::driftPixels(double t, double resolution)
+{
+    const double phase = t / kDriftPeriodSeconds - std::floor(t / kDriftPeriodSeconds);
+    return static_cast<int>(std::lround(phase * kDotPitch * resolution));
+}
+
+void GameBackground::clockTicked()
+{
+    const int drift = driftPixels(t(), devicePixelRatioF());
+    if (drift == m_drawnDrift) return;
+    m_drawnDrift = drift;
+    update();
 }
 
 void GameBackground::paintEvent(QPaintEvent*)

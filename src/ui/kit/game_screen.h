@@ -44,16 +44,23 @@ public:
     // Paints the background (without children) in a box; shared with screens that draw it themselves.
     static void paintBackground(QPainter& painter, const QRectF& box, double t);
 
+    // How far the dots have drifted at t, in whole device pixels at `resolution`: they move only by
+    // whole pixels, so the copy stays a plain copy and the window repaints only when they move one.
+    static int driftPixels(double t, double resolution);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void clockTicked() override { update(); }
+    // Repaints only when the dots have moved a device pixel (every eleventh frame or so), so that the
+    // frames in between repaint just the widgets that changed over it.
+    void clockTicked() override;
 
 private:
     void refreshDrift();
 
     Subscription m_preferences;
+    int m_drawnDrift = -1;
 };
 
 // The bottom bar: night with a 4-unit ink top border, its child centred at most 560 wide.

@@ -147,9 +147,6 @@ double pictureResolution(const QPainter& painter)
     return std::clamp(std::round(deviceScaleOf(painter) * 2) / 2, 0.5, 6.0);
 }
 
-// Pictures turned by a steady angle (a tilted name, a badge at rest) are turned once and kept: the
-// raster painter fills a turned picture pixel by pixel through its inverse transform, about ten times
-// the cost of a plain copy. Angles are kept in quarter degrees, and only for pictures of moderate size.
 QString turnedKey(const QString& key, double resolution, double quarter)
 {
     return key + QStringLiteral("@turn%1@%2").arg(quarter).arg(resolution);
@@ -160,6 +157,9 @@ double quarterDegrees(double degrees)
     return std::round(degrees * 4) / 4;
 }
 
+// Pictures turned by a steady angle (a tilted name, a badge at rest) are turned once and kept: the
+// raster painter fills a turned picture pixel by pixel through its inverse transform, about ten times
+// the cost of a plain copy. Angles are kept in quarter degrees, and only for pictures of moderate size.
 const Picture& turnedPicture(const QString& key, const Picture& picture, double resolution, double degrees)
 {
     PictureCache<Picture>& cache = turnedPictures();

@@ -179,11 +179,13 @@ TEST_F(HostServerTest, APongRoundTripSetsTheClientsOffset)
     ASSERT_TRUE(spinUntil([&] { return client->clockOffset().has_value(); }));
     EXPECT_NEAR(static_cast<double>(*client->clockOffset()), static_cast<double>(hostAhead), 10.0);
 
-    // Presses now travel with host time.
+    // Presses now travel with host time, by the offset the client holds when it sends (its quick
+    // pings go on meanwhile, and a later exchange may move the offset by a millisecond).
     const std::string id = eventsOf<ClientConnected>().at(0).clientId;
+    const Millis offset = *client->clockOffset();
     client->send(BuzzMessage{"p", 1000, {}});
     ASSERT_TRUE(spinUntil([&] { return !messagesFrom<BuzzMessage>(id).empty(); }));
-    EXPECT_EQ(messagesFrom<BuzzMessage>(id)[0].hostAt, 1000 + *client->clockOffset());
+    EXPECT_EQ(messagesFrom<BuzzMessage>(id)[0].hostAt, 1000 + offset);
 }
 
 TEST_F(HostServerTest, TheRoomProbeAnswersWithTheAnnouncementAndOtherPathsWith404)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/kit/game_header.h"
+#include "ui/kit/large_picture.h"
 #include "ui/show/patterns.h"
 #include "ui/theme.h"
 
@@ -108,7 +109,7 @@ void GameBackground::paintBackground(QPainter& painter, const QRectF& box, doubl
     auto found = std::find_if(pictures.begin(), pictures.end(), [&](const Picture& p) { return p.key == key; });
     if (found == pictures.end()) {
         const QSizeF logical(box.width() + kDotPitch, box.height() + kDotPitch);
-        QImage made((logical * resolution).toSize(), QImage::Format_RGB32);
+        QImage made = largePicture((logical * resolution).toSize(), QImage::Format_RGB32);
         QPainter picture(&made);
         picture.scale(resolution, resolution);
         QLinearGradient gradient(QPointF(0, kDotPitch), QPointF(0, logical.height()));

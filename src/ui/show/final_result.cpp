@@ -12,6 +12,7 @@
 #include "avatar/avatar_kit.h"
 #include "feedback/game_cues.h"
 #include "ui/arabic_numerals.h"
+#include "ui/kit/large_picture.h"
 #include "ui/kit/kit_block.h"
 #include "ui/motion/show_motion.h"
 #include "ui/show/catch_up.h"
@@ -315,7 +316,7 @@ void paintBackground(QPainter& p, const QRectF& box)
     const double resolution = PatternCache::resolutionOf(p);
     const QString key = QStringLiteral("%1x%2@%3").arg(box.width()).arg(box.height()).arg(resolution);
     if (key != cachedKey) {
-        cached = QImage((box.size() * resolution).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        cached = largePicture((box.size() * resolution).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
         QPainter picture(&cached);
         picture.scale(resolution, resolution);
         const QRectF area(QPointF(0, 0), box.size());

@@ -8,6 +8,7 @@
 
 #include "avatar/avatar_render.h"
 #include "platform/memory_tuning.h"
+#include "ui/kit/large_picture.h"
 #include "ui/show/one_thread_paint.h"
 #include "ui/show/patterns.h"
 #include "ui/show/picture_cache.h"
@@ -428,7 +429,7 @@ void PaintedScene::paintEvent(QPaintEvent*)
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (pixels.isEmpty()) return;
-    if (m_frame.size() != pixels) m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (m_frame.size() != pixels) m_frame = largePicture(pixels, QImage::Format_ARGB32_Premultiplied);
     m_frame.setDevicePixelRatio(ratio);
     // A scene that covers every pixel of its box says so with Qt::WA_OpaquePaintEvent: clearing the
     // frame first would write a whole screen for nothing, and its frame is copied over the window

@@ -340,6 +340,25 @@ TEST_F(KitTest, BackgroundRepaintsOnlyWhenItsDotsMoveAPixel)
     EXPECT_LE(paints, static_cast<int>(moved) + 2);
 }
 
+TEST_F(KitTest, BackgroundCoversPicturesOfEveryPixelRatio)
+{
+    // The background is copied pixel for pixel onto windows of any ratio; copied at the wrong size it
+    // would leave a band of whatever lay beneath it.
+    GameBackground background;
+    background.resize(200, 120);
+    for (const double ratio : {1.0, 1.5, 2.0}) {
+        QImage image((QSizeF(background.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::green);
+        background.render(&image);
+        int uncovered = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == QColor(Qt::green).rgba()) ++uncovered;
+        EXPECT_EQ(uncovered, 0) << ratio;
+    }
+}
+
 TEST_F(KitTest, TextStartsAtTheRightInRightToLeftScreens)
 {
     // The check box stands at the start of its line and its label follows it, both on the right.

@@ -160,6 +160,26 @@ TEST(TvParts, StripeTilesRepeatSeamlessly)
     EXPECT_TRUE(yellow);
 }
 
+TEST(TvParts, PatternsAreMadeAtTheDevicePixelsOfTheirPainter)
+{
+    test::uiApp();
+    // A picture's own pixel ratio is already part of its painter's mapping; counting it twice made a
+    // 1.5 window's patterns and background at 2.5 and shrank them on every frame.
+    struct Case {
+        double ratio;
+        double scale;
+        double resolution;
+    };
+    for (const Case c : {Case{1, 1, 1}, Case{1.5, 1, 1.5}, Case{2, 1, 2}, Case{1.5, 2, 3}, Case{1, 0.5, 1},
+                         Case{3, 3, 6}}) {
+        QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(c.ratio);
+        QPainter painter(&image);
+        painter.scale(c.scale, c.scale);
+        EXPECT_EQ(PatternCache::resolutionOf(painter), c.resolution) << c.ratio << " x " << c.scale;
+    }
+}
+
 namespace {
 
 // The columns of an image that hold anything but the background.

@@ -85,26 +85,15 @@ void paintPicture(QImage& picture, const QRect& at, const Placement& place, cons
     });
 }
 
-// Copies `part` of the picture to the device pixel `origin`, whole pixels only.
+// Copies `part` of the picture to the device pixel `origin`, whole pixels only; the drawing is painted
+// as it is where the painter's mapping cannot be undone exactly.
 void copyOver(QPainter& painter, const QPoint& origin, const QImage& picture, const QRect& part,
               const std::function<void(QPainter&)>& draw, double opacity = 1)
 {
+    if (copyToDevice(painter, origin, picture, part, opacity)) return;
     painter.save();
     painter.setOpacity(opacity);
-    const QTransform base = painter.worldTransform().inverted() * painter.deviceTransform();
-    painter.setWorldTransform(QTransform::fromTranslate(origin.x(), origin.y()) * base.inverted());
-    const QTransform now = painter.deviceTransform();
-    if (now.type() > QTransform::TxTranslate || std::abs(now.dx() - origin.x()) > 1e-6
-        || std::abs(now.dy() - origin.y()) > 1e-6) {
-        // The painter's own mapping could not be undone exactly: paint the drawing as it is.
-        painter.restore();
-        painter.save();
-        painter.setOpacity(opacity);
-        draw(painter);
-        painter.restore();
-        return;
-    }
-    painter.drawImage(QPointF(0, 0), picture, QRectF(part));
+    draw(painter);
     painter.restore();
 }
 
@@ -116,6 +105,33 @@ PictureCache<QImage>& pictures()
 }
 
 } // namespace
+
+bool copyToDevice(QPainter& painter, const QPoint& origin, const QImage& picture, const QRect& part,
+                  double opacity)
+{
+    painter.save();
+    painter.setOpacity(opacity);
+    const QTransform base = painter.worldTransform().inverted() * painter.deviceTransform();
+    painter.setWorldTransform(QTransform::fromTranslate(origin.x(), origin.y()) * base.inverted());
+    const QTransform now = painter.deviceTransform();
+    const bool exact = now.type() <= QTransform::TxTranslate && std::abs(now.dx() - origin.x()) <= 1e-6
+                       && std::abs(now.dy() - origin.y()) <= 1e-6;
+    // Target and source the same size in pixels: one pixel a pixel, whatever the picture's own ratio.
+    if (exact) painter.drawImage(QRectF(QPointF(0, 0), QSizeF(part.size())), picture, QRectF(part));
+    painter.restore();
+    return exact;
+}
+
+bool copyToDevice(QPainter& painter, const QPointF& at, const QImage& picture)
+{
+    const QTransform m = painter.deviceTransform();
+    const double ratio = picture.devicePixelRatio();
+    if (m.type() > QTransform::TxScale || std::abs(m.m11() - ratio) > 1e-9 || std::abs(m.m22() - ratio) > 1e-9)
+        return false;
+    const QPointF device = m.map(at);
+    return copyToDevice(painter, QPoint(static_cast<int>(std::lround(device.x())), static_cast<int>(std::lround(device.y()))),
+                        picture, picture.rect());
+}
 
 void paintCached(QPainter& painter, const QRectF& bounds, const QString& key,
                  const std::function<void(QPainter&)>& draw, double opacity)

@@ -42,6 +42,16 @@ void paintOffThread(QPainter& painter, const QRectF& bounds, const std::function
 QImage cachedPicture(const QString& key, const QRectF& area, double scale, Qt::LayoutDirection direction,
                      const std::function<void(QPainter&)>& draw);
 
+// Copies `part` of a picture pixel for pixel to the device pixel `origin`, under whatever scale the
+// painter has: a plain copy where Qt would otherwise resample a picture made at the painter's scale
+// (a full-screen one costs several milliseconds that way). False, drawing nothing, when the painter's
+// mapping is more than a scale and a move.
+bool copyToDevice(QPainter& painter, const QPoint& origin, const QImage& picture, const QRect& part,
+                  double opacity = 1);
+// The whole picture, made at the painter's scale (its pixel ratio), with its top left corner at `at`
+// (logical) rounded to the nearest device pixel. False, drawing nothing, when the scales differ.
+bool copyToDevice(QPainter& painter, const QPointF& at, const QImage& picture);
+
 // What the kept pictures weigh, and what they may weigh: the cache of paintCached().
 struct CachedPaintUse {
     std::size_t bytes;

@@ -1,5 +1,7 @@
 #include "ui/kit/game_screen.h"
 
+#include "ui/kit/cached_paint.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ui/kit/cached_paint.h"
 #include "ui/kit/game_header.h"
 #include "ui/kit/large_picture.h"
 #include "ui/show/patterns.h"
@@ -136,7 +139,8 @@ void GameBackground::paintBackground(QPainter& painter, const QRectF& box, doubl
     const double d = driftPixels(t, resolution) / resolution;
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
-    painter.drawImage(QPointF(box.left() - d, box.top() - kDotPitch + d), cached);
+    const QPointF at(box.left() - d, box.top() - kDotPitch + d);
+    if (!copyToDevice(painter, at, cached)) painter.drawImage(at, cached);
     painter.restore();
 }
 

@@ -28,9 +28,10 @@ double PatternCache::resolutionOf(const QPainter& painter)
 {
     const QPaintDevice* device = painter.device();
     if (!device) return 3;
+    // The device transform already holds the device's pixel ratio: a window or picture of ratio 1.5
+    // paints through a scale of 1.5 before any scale of its own.
     const QTransform& m = painter.deviceTransform();
-    const double scale = std::sqrt(std::abs(m.determinant()));
-    const double raw = device->devicePixelRatioF() * scale;
+    const double raw = std::sqrt(std::abs(m.determinant()));
     // Half steps keep the number of tile sizes small while the canvas is resized.
     return std::clamp(std::round(raw * 2) / 2, 1.0, 6.0);
 }

@@ -19,7 +19,8 @@ QColor applyColorMatrix(const ColorMatrix& matrix, const QColor& colour);
 
 // Pre-renders pattern tiles once per key and paints them as repeating images, so striped and dotted
 // surfaces cost a texture fill per frame instead of hundreds of shapes. Tiles are rendered at the
-// painter's resolution (device pixel ratio times its scale, clamped to 1..6; 3 when unknown).
+// painter's resolution (device pixels a unit, its device's pixel ratio included, clamped to 1..6; 3
+// when unknown).
 class PatternCache {
 public:
     static PatternCache& instance();

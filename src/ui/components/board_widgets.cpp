@@ -12,6 +12,7 @@
 #include "avatar/avatar_view.h"
 #include "ui/components/board_parts.h"
 #include "ui/components/component_texts.h"
+#include "ui/components/row_turn.h"
 #include "ui/kit/cached_paint.h"
 #include "ui/kit/kit_widgets.h"
 #include "ui/show/patterns.h"
@@ -429,15 +430,13 @@ void BoardSlots::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const std::vector<QRectF> rects = slotRects();
     // Rows that grow past their plate (the light, a flip) are drawn over their neighbours. Resting rows
-    // are copied from their pictures; the moving ones are drawn together off this thread.
+    // are copied from their pictures; the moving ones are drawn after them.
     std::vector<int> raised;
-    QRectF reach;
     for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
         const AnswerRow r = row(i);
         const QRectF& plate = rects[static_cast<std::size_t>(i)];
         if (r.mark == ScanMark::lit || r.flipSince) {
             raised.push_back(i);
-            reach |= rowReach(plate);
             continue;
         }
         paintCached(painter, rowReach(plate), restingRowKey(r), [&](QPainter& on) { r.paint(on, plate); });
@@ -446,17 +445,29 @@ void BoardSlots::paintEvent(QPaintEvent*)
     // A turning row shows its open plate in depth: the plate is drawn once, flat, and the picture
     // turned, rather than its words filled as outlines every frame.
     const double scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    // Turning rows are stretched line by line from their picture here; any other raised row (the lit
+    // one, or a turn the painter cannot take that way) is drawn with the rest off this thread.
+    std::vector<int> drawn;
     std::map<int, QImage> flats;
+    QRectF reach;
     for (int i : raised) {
-        AnswerRow resting = row(i);
+        const AnswerRow r = row(i);
         const QRectF& plate = rects[static_cast<std::size_t>(i)];
-        if (!resting.turn(plate)) continue;
-        resting.flipSince.reset();
-        flats[i] = cachedPicture(restingRowKey(resting), rowReach(plate), scale, painter.layoutDirection(),
-                                 [&](QPainter& on) { resting.paint(on, plate); });
+        if (const std::optional<QTransform> turn = r.turn(plate)) {
+            AnswerRow resting = r;
+            resting.flipSince.reset();
+            const QImage flat = cachedPicture(restingRowKey(resting), rowReach(plate), scale,
+                                              painter.layoutDirection(),
+                                              [&](QPainter& on) { resting.paint(on, plate); });
+            if (paintTurnedPicture(painter, flat, rowReach(plate), *turn, QRectF(rect()))) continue;
+            flats[i] = flat;
+        }
+        drawn.push_back(i);
+        reach |= rowReach(plate);
     }
+    if (drawn.empty()) return;
     paintOffThread(painter, reach, [&](QPainter& on) {
-        for (int i : raised) {
+        for (int i : drawn) {
             const AnswerRow r = row(i);
             const QRectF& plate = rects[static_cast<std::size_t>(i)];
             const std::optional<QTransform> turn = r.turn(plate);
@@ -465,12 +476,11 @@ void BoardSlots::paintEvent(QPaintEvent*)
                 r.paint(on, plate);
                 continue;
             }
+            const QRectF area = rowReach(plate);
             on.save();
             on.setRenderHint(QPainter::SmoothPixmapTransform);
             on.setTransform(*turn, true);
-            const QRectF area = rowReach(plate);
-            on.drawImage(area, flat->second,
-                         QRectF(QPointF(0, 0), area.size() * flat->second.devicePixelRatio()));
+            on.drawImage(area, flat->second, QRectF(QPointF(0, 0), area.size() * flat->second.devicePixelRatio()));
             on.restore();
         }
     });

@@ -445,25 +445,32 @@ void BoardSlots::paintEvent(QPaintEvent*)
     // A turning row shows its open plate in depth: the plate is drawn once, flat, and the picture
     // turned, rather than its words filled as outlines every frame.
     const double scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
-    // Turning rows are stretched line by line from their picture here; any other raised row (the lit
+    // Turning rows are stretched line by line from their pictures here; any other raised row (the lit
     // one, or a turn the painter cannot take that way) is drawn with the rest off this thread.
-    std::vector<int> drawn;
+    std::vector<int> turning;
+    std::vector<RowTurn> turns;
     std::map<int, QImage> flats;
-    QRectF reach;
     for (int i : raised) {
         const AnswerRow r = row(i);
         const QRectF& plate = rects[static_cast<std::size_t>(i)];
         if (const std::optional<QTransform> turn = r.turn(plate)) {
             AnswerRow resting = r;
             resting.flipSince.reset();
-            const QImage flat = cachedPicture(restingRowKey(resting), rowReach(plate), scale,
-                                              painter.layoutDirection(),
-                                              [&](QPainter& on) { resting.paint(on, plate); });
-            if (paintTurnedPicture(painter, flat, rowReach(plate), *turn, QRectF(rect()))) continue;
-            flats[i] = flat;
+            flats[i] = cachedPicture(restingRowKey(resting), rowReach(plate), scale, painter.layoutDirection(),
+                                     [&](QPainter& on) { resting.paint(on, plate); });
+            turning.push_back(i);
+            // A resting row stays on its plate but for its shadow and a pressed nudge.
+            turns.push_back({flats[i], rowReach(plate), plate.adjusted(-8, -8, 8, 8), *turn});
         }
+    }
+    const std::vector<bool> turned = paintTurnedPictures(painter, turns, QRectF(rect()));
+    std::vector<int> drawn;
+    QRectF reach;
+    for (int i : raised) {
+        const auto at = std::find(turning.begin(), turning.end(), i);
+        if (at != turning.end() && turned[static_cast<std::size_t>(at - turning.begin())]) continue;
         drawn.push_back(i);
-        reach |= rowReach(plate);
+        reach |= rowReach(rects[static_cast<std::size_t>(i)]);
     }
     if (drawn.empty()) return;
     paintOffThread(painter, reach, [&](QPainter& on) {

@@ -1,10 +1,18 @@
 #include "ui/components/row_turn.h"
 
 #include <QPainter>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+#include <atomic>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "ui/kit/cached_paint.h"
 
@@ -19,6 +27,29 @@ inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t t)
     const std::uint32_t rb = (((a & 0x00FF00FFu) * s + (b & 0x00FF00FFu) * t) >> 8) & 0x00FF00FFu;
     const std::uint32_t ag = (((a >> 8) & 0x00FF00FFu) * s + ((b >> 8) & 0x00FF00FFu) * t) & 0xFF00FF00u;
     return rb | ag;
+}
+
+// Two lines mixed pixel by pixel, `t` of 256 parts towards `b`: four pixels at a time where the
+// processor has SSE2 (the same sums as mix(), in 16-bit lanes).
+void mixLines(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, int count, std::uint32_t t)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i towards = _mm_set1_epi16(static_cast<short>(t));
+    const __m128i from = _mm_set1_epi16(static_cast<short>(256 - t));
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= count; x += 4) {
+        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        const __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), from),
+                                          _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), towards));
+        const __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), from),
+                                           _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), towards));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8)));
+    }
+#endif
+    for (; x < count; ++x) out[x] = mix(a[x], b[x], t);
 }
 
 // Positions along a line in 16.16 fixed point: the pixel is the whole part, the mix its top 8 bits.
@@ -46,7 +77,9 @@ std::optional<TurnedPicture> turnPicture(const QImage& picture, const QTransform
 
     TurnedPicture turned{QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied), bounds.topLeft()};
     turned.image.fill(Qt::transparent);
-    std::vector<std::uint32_t> line(static_cast<std::size_t>(width) + 1, 0);
+    // The mixed line, with a transparent pixel before and after it so that sampling needs no checks.
+    std::vector<std::uint32_t> padded(static_cast<std::size_t>(width) + 2, 0);
+    std::uint32_t* line = padded.data() + 1;
     for (int row = 0; row < bounds.height(); ++row) {
         // The picture's row under this device row's centre (Y = (m22 v + m32) / (m23 v + m33)).
         const double y = bounds.top() + row + 0.5;
@@ -61,10 +94,10 @@ std::optional<TurnedPicture> turnPicture(const QImage& picture, const QTransform
         const auto* below =
             y0 + 1 < height ? reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y0 + 1)) : nullptr;
         if (above && below)
-            for (int x = 0; x < width; ++x) line[static_cast<std::size_t>(x)] = mix(above[x], below[x], ty);
+            mixLines(above, below, line, width, ty);
         else
             for (int x = 0; x < width; ++x)
-                line[static_cast<std::size_t>(x)] = above ? mix(above[x], 0, ty) : mix(0, below[x], ty);
+                line[x] = above ? mix(above[x], 0, ty) : mix(0, below[x], ty);
 
         // u = a X + b along the device row.
         const double a = w / m.m11();
@@ -77,30 +110,73 @@ std::optional<TurnedPicture> turnPicture(const QImage& picture, const QTransform
         auto* out = reinterpret_cast<std::uint32_t*>(turned.image.scanLine(row));
         auto su = static_cast<std::int64_t>(std::floor((a * (bounds.left() + first + 0.5) + b - 0.5) * kFixed));
         const auto step = static_cast<std::int64_t>(std::llround(a * kFixed));
+        // From the first to the last column, su stays within [-0.5, width - 0.5] pixels: its two
+        // neighbours are within the padded line.
         for (int column = first; column <= last; ++column, su += step) {
-            const int x0 = static_cast<int>(su >> 16);
-            const std::uint32_t left = x0 >= 0 && x0 < width ? line[static_cast<std::size_t>(x0)] : 0;
-            const std::uint32_t right = x0 + 1 >= 0 && x0 + 1 < width ? line[static_cast<std::size_t>(x0 + 1)] : 0;
-            out[column] = mix(left, right, static_cast<std::uint32_t>((su >> 8) & 0xFF));
+            const auto x0 = static_cast<std::ptrdiff_t>(su >> 16);
+            const std::uint32_t* at = line + std::clamp<std::ptrdiff_t>(x0, -1, width - 1);
+            out[column] = mix(at[0], at[1], static_cast<std::uint32_t>((su >> 8) & 0xFF));
         }
     }
     return turned;
 }
 
-bool paintTurnedPicture(QPainter& painter, const QImage& picture, const QRectF& area, const QTransform& turn,
-                        const QRectF& visible)
+std::vector<bool> paintTurnedPictures(QPainter& painter, const std::vector<RowTurn>& turns, const QRectF& visible)
 {
+    std::vector<bool> painted(turns.size(), false);
     const QTransform device = painter.deviceTransform();
-    const double scale = picture.devicePixelRatio();
-    if (device.type() > QTransform::TxScale || scale <= 0 || picture.format() != QImage::Format_ARGB32_Premultiplied
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return false;
-    const QTransform toDevice = QTransform(1 / scale, 0, 0, 1 / scale, area.left(), area.top()) * turn * device;
-    if (!keepsRowsLevel(toDevice)) return false;
-    // Edge on, or out of sight: nothing to paint.
-    const std::optional<TurnedPicture> turned = turnPicture(picture, toDevice, device.mapRect(visible).toAlignedRect());
-    if (!turned) return true;
-    return copyToDevice(painter, turned->origin, turned->image, turned->image.rect(), painter.opacity());
+    if (device.type() > QTransform::TxScale || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return painted;
+    const QRect within = device.mapRect(visible).toAlignedRect();
+
+    struct Job {
+        std::size_t index;
+        QImage drawing;
+        QTransform toDevice;
+        std::optional<TurnedPicture> result;
+    };
+    std::vector<Job> jobs;
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        const RowTurn& t = turns[i];
+        const double scale = t.picture.devicePixelRatio();
+        if (scale <= 0 || t.picture.format() != QImage::Format_ARGB32_Premultiplied) continue;
+        // Only the part of the picture that holds the drawing is turned: the rest is clear.
+        const QRect part = QRectF((t.content.topLeft() - t.area.topLeft()) * scale, t.content.size() * scale)
+                               .toAlignedRect()
+                               .intersected(t.picture.rect());
+        const QTransform toDevice = QTransform::fromTranslate(part.left(), part.top())
+                                    * QTransform(1 / scale, 0, 0, 1 / scale, t.area.left(), t.area.top()) * t.turn
+                                    * device;
+        if (!keepsRowsLevel(toDevice)) continue;
+        painted[i] = true;
+        if (part.isEmpty()) continue;
+        jobs.push_back({i,
+                        QImage(t.picture.constScanLine(part.top()) + static_cast<std::ptrdiff_t>(part.left()) * 4,
+                               part.width(), part.height(), t.picture.bytesPerLine(),
+                               QImage::Format_ARGB32_Premultiplied),
+                        toDevice, std::nullopt});
+    }
+
+    // Both threads take the next picture until none is left; each writes only its own results.
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t j = next++; j < jobs.size(); j = next++)
+            jobs[j].result = turnPicture(jobs[j].drawing, jobs[j].toDevice, within);
+    };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    QSemaphore done;
+    const bool shared = jobs.size() > 1 && !pool->contains(QThread::currentThread()) && pool->tryStart([&] {
+        work();
+        done.release();
+    });
+    work();
+    if (shared) done.acquire();
+
+    for (const Job& job : jobs)
+        if (job.result)
+            painted[job.index] = copyToDevice(painter, job.result->origin, job.result->image,
+                                              job.result->image.rect(), painter.opacity());
+    return painted;
 }
 
 } // namespace zilofa

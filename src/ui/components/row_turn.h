@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QTransform>
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -30,10 +31,20 @@ bool keepsRowsLevel(const QTransform& toDevice);
 // horizontal or when nothing of the picture lands within.
 std::optional<TurnedPicture> turnPicture(const QImage& picture, const QTransform& toDevice, const QRect& within);
 
-// Paints `picture`, made of `area` (the painter's logical units) at its pixel ratio, through the turn
-// `turn` (logical to logical), as far as it lies within `visible`. False, having painted nothing, when
-// the painter's mapping is more than a scale and a move or the turn is not one about a horizontal line.
-bool paintTurnedPicture(QPainter& painter, const QImage& picture, const QRectF& area, const QTransform& turn,
-                        const QRectF& visible);
+// A picture to be turned for a painter: `picture`, made of `area` (the painter's logical units) at its
+// pixel ratio and clear outside `content`, through the turn `turn` (logical to logical), as far as it
+// lies within `visible`.
+struct RowTurn {
+    QImage picture;
+    QRectF area;
+    QRectF content;
+    QTransform turn;
+};
+
+// Paints each turn with the painter, in order (a later one over an earlier one). The pictures are
+// resampled first, shared between this thread and an idle one of Qt's pool. Returns, for each, whether
+// it was painted; one is not, and nothing of it is, when the painter's mapping is more than a scale and
+// a move or the turn is not one about a horizontal line.
+std::vector<bool> paintTurnedPictures(QPainter& painter, const std::vector<RowTurn>& turns, const QRectF& visible);
 
 } // namespace zilofa

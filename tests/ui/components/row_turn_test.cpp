@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ QTransform turnOf(const QRectF& box, double degrees)
     return flip;
 }
 
-// A row's picture: a rounded plate with a band of stripes and a dark word-like block, with margins.
+// A row's picture (clear outside its plate): a rounded plate with a band of stripes and a dark word-like block, with margins.
 QImage rowPicture(const QRectF& area, double scale)
 {
     QImage picture((area.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -82,38 +83,45 @@ Difference compare(const QImage& ours, const QImage& theirs)
 TEST(RowTurn, LooksLikeQtsOwnPerspectiveAtEveryAngleRatioAndDirection)
 {
     test::uiApp();
-    const QRectF area(30, 40, 420, 90);
-    const QRectF plate = area.adjusted(20, 12, -20, -12);
+    // Five rows one above the other, each at its own angle, turned together (shared between two
+    // threads) and painted in order.
+    const std::vector<double> angles{-85.0, -60.0, -30.0, -8.0, 12.0};
+    const QSizeF canvasSize(480, 170.0 * static_cast<double>(angles.size()));
     for (const double scale : {1.0, 1.5})
-        for (const bool mirrored : {false, true})
-            for (const double degrees : {-85.0, -60.0, -30.0, -8.0, 12.0}) {
-                const QImage picture = rowPicture(area, scale);
-                const QTransform turn = turnOf(plate, degrees);
-                const auto paint = [&](bool ours) {
-                    QImage canvas(QSize(480, 170) * scale, QImage::Format_ARGB32_Premultiplied);
-                    canvas.setDevicePixelRatio(scale);
-                    canvas.fill(Qt::transparent);
-                    QPainter p(&canvas);
-                    if (mirrored) p.setTransform(QTransform(-1, 0, 0, 1, 480, 0));
-                    bool painted = true;
-                    if (ours) {
-                        painted = paintTurnedPicture(p, picture, area, turn, QRectF(0, 0, 480, 170));
-                    } else {
-                        p.setRenderHint(QPainter::SmoothPixmapTransform);
-                        p.setTransform(turn, true);
-                        p.drawImage(area, picture, QRectF(QPointF(0, 0), area.size() * scale));
-                    }
-                    EXPECT_TRUE(painted);
-                    return canvas;
-                };
-                const Difference d = compare(paint(true), paint(false));
-                SCOPED_TRACE(testing::Message() << "scale " << scale << (mirrored ? " mirrored" : "") << " at "
-                                                << degrees << " degrees");
-                // The same resampling: at most rounding apart.
-                EXPECT_LT(d.mean, 0.05);
-                EXPECT_LE(d.worst, 4);
-                EXPECT_NEAR(d.coverage, 1.0, 0.001);
+        for (const bool mirrored : {false, true}) {
+            std::vector<RowTurn> turns;
+            for (std::size_t i = 0; i < angles.size(); ++i) {
+                const QRectF area(30, 40 + 170.0 * static_cast<double>(i), 420, 90);
+                const QRectF plate = area.adjusted(20, 12, -20, -12);
+                turns.push_back({rowPicture(area, scale), area, plate.adjusted(-2, -2, 2, 2), turnOf(plate, angles[i])});
             }
+            const auto paint = [&](bool ours) {
+                QImage canvas((canvasSize * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+                canvas.setDevicePixelRatio(scale);
+                canvas.fill(Qt::transparent);
+                QPainter p(&canvas);
+                if (mirrored) p.setTransform(QTransform(-1, 0, 0, 1, canvasSize.width(), 0));
+                if (ours) {
+                    const std::vector<bool> painted = paintTurnedPictures(p, turns, QRectF(QPointF(), canvasSize));
+                    EXPECT_EQ(std::count(painted.begin(), painted.end(), true), static_cast<long>(turns.size()));
+                } else {
+                    p.setRenderHint(QPainter::SmoothPixmapTransform);
+                    for (const RowTurn& t : turns) {
+                        p.save();
+                        p.setTransform(t.turn, true);
+                        p.drawImage(t.area, t.picture, QRectF(QPointF(0, 0), t.area.size() * scale));
+                        p.restore();
+                    }
+                }
+                return canvas;
+            };
+            const Difference d = compare(paint(true), paint(false));
+            SCOPED_TRACE(testing::Message() << "scale " << scale << (mirrored ? " mirrored" : ""));
+            // The same resampling: at most rounding apart.
+            EXPECT_LT(d.mean, 0.05);
+            EXPECT_LE(d.worst, 4);
+            EXPECT_NEAR(d.coverage, 1.0, 0.001);
+        }
 }
 
 TEST(RowTurn, TakesOnlyTurnsThatKeepRowsLevelUnderAPlainScale)
@@ -123,19 +131,16 @@ TEST(RowTurn, TakesOnlyTurnsThatKeepRowsLevelUnderAPlainScale)
     const QImage picture = rowPicture(area, 1);
     QImage canvas(240, 100, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
+    const QImage empty = canvas.copy();
+    // A turn about a vertical line is left to Qt, while the turns beside it are painted; under a
+    // rotated painter none is. Edge on, a row shows nothing, and that counts as painted.
+    const QTransform sideways(1, 0, -0.0004, 0, 1, 0, 0, 0, 1);
+    const std::vector<RowTurn> turns{{picture, area, area, sideways}, {picture, area, area, turnOf(area, -90)}};
     QPainter p(&canvas);
-    // A turn about a vertical line, and any turn under a rotated painter, are left to Qt.
-    QTransform sideways(1, 0, -0.0004, 0, 1, 0, 0, 0, 1);
-    EXPECT_FALSE(paintTurnedPicture(p, picture, area, sideways, QRectF(canvas.rect())));
+    EXPECT_EQ(paintTurnedPictures(p, turns, QRectF(canvas.rect())), (std::vector<bool>{false, true}));
     p.rotate(10);
-    EXPECT_FALSE(paintTurnedPicture(p, picture, area, turnOf(area, -30), QRectF(canvas.rect())));
+    EXPECT_EQ(paintTurnedPictures(p, {{picture, area, area, turnOf(area, -30)}}, QRectF(canvas.rect())),
+              std::vector<bool>{false});
     p.end();
-    EXPECT_EQ(canvas, [&] {
-        QImage empty(240, 100, QImage::Format_ARGB32_Premultiplied);
-        empty.fill(Qt::transparent);
-        return empty;
-    }());
-    // Edge on, the row shows nothing, and that is drawn.
-    QPainter again(&canvas);
-    EXPECT_TRUE(paintTurnedPicture(again, picture, area, turnOf(area, -90), QRectF(canvas.rect())));
+    EXPECT_EQ(canvas, empty);
 }

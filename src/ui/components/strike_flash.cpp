@@ -11,6 +11,7 @@
 #include "ui/components/board_parts.h"
 #include "ui/components/component_texts.h"
 #include "ui/kit/cached_paint.h"
+#include "ui/show/scene_kit.h"
 #include "ui/show/patterns.h"
 #include "ui/show/tv_parts.h"
 #include "ui/theme.h"
@@ -116,65 +117,35 @@ void paintStrikeFlash(QPainter& painter, const QRectF& screen, double x, FlashSi
     const double top = screen.center().y() - groupHeight / 2;
     const QRectF card(screen.center().x() - m.cardSide / 2, top, m.cardSide, m.cardSide);
 
-    const CssTf cardTf = strikeFlashCard(x, size);
-    const CssTf wordTf = strikeFlashWord(x, size);
-    const QPointF wordCentre(screen.center().x(), card.bottom() + m.wordGap + wordBox.height() / 2);
-    // The card and the word move every frame: they are drawn together off this thread, in the box
-    // they reach this frame.
-    const auto reachOf = [&](const auto& place, const QRectF& area) {
-        painter.save();
-        const QTransform before = painter.transform();
-        place();
-        const QTransform moved = painter.transform() * before.inverted();
-        painter.restore();
-        return moved.mapRect(area);
-    };
-    QRectF reach;
-    if (cardTf.opacity > 0)
-        reach |= reachOf(
-            [&] {
-                cardTf.apply(painter, card);
-                painter.translate(card.center());
-                painter.rotate(-6);
-                painter.translate(-card.center());
-            },
-            card.adjusted(-m.shadow - 4, -4, 4, m.shadow + 4));
-    if (wordTf.opacity > 0) {
-        const double spill = m.wordOutline + std::abs(m.wordShadow.x()) + std::abs(m.wordShadow.y()) + 8;
-        const QRectF area(wordCentre - QPointF(wordBox.width() / 2, wordBox.height() / 2), wordBox);
-        reach |=
-            reachOf([&] { wordTf.apply(painter, wordCentre); }, area.adjusted(-spill, -spill, spill, spill));
-    }
-    paintOffThread(painter, reach & screen, [&](QPainter& on) {
-        if (cardTf.opacity > 0) {
-            on.save();
-            cardTf.apply(on, card);
-            on.translate(card.center());
-            on.rotate(-6);
-            on.translate(-card.center());
+    // The card and the word are pictures made once and moved, turned and scaled each frame: filling
+    // the stripes and the word's outline anew every frame cost more than the whole page beneath.
+    // The card's own tilt of six degrees joins the turn of its entrance; the scale is the same both
+    // ways, so the order of the two does not matter.
+    CssTf cardTf = strikeFlashCard(x, size);
+    cardTf.rotation -= 6;
+    const double margin = m.shadow + 4;
+    paintCachedPicture(
+        painter, QStringLiteral("strike-card|%1").arg(size == FlashSize::large ? 1 : 0),
+        QSizeF(m.cardSide + 2 * margin, m.cardSide + 2 * margin),
+        [&](QPainter& on) {
+            const QRectF centred(-m.cardSide / 2, -m.cardSide / 2, m.cardSide, m.cardSide);
             const QColor ink(kit::ink);
             on.setPen(Qt::NoPen);
             on.setBrush(ink);
-            on.drawRoundedRect(card.translated(-m.shadow, m.shadow), m.radius, m.radius);
-            on.drawRoundedRect(card, m.radius, m.radius);
-            const QRectF inner = card.adjusted(m.outline, m.outline, -m.outline, -m.outline);
+            on.drawRoundedRect(centred.translated(-m.shadow, m.shadow), m.radius, m.radius);
+            on.drawRoundedRect(centred, m.radius, m.radius);
+            const QRectF inner = centred.adjusted(m.outline, m.outline, -m.outline, -m.outline);
             QPainterPath clip;
             clip.addRoundedRect(inner, m.clipRadius, m.clipRadius);
             StripesPainter stripes;
             stripes.colour = QColor(kit::pink);
             stripes.paint(on, clip);
-            paintCross(on, card.center(), m.crossSide, m.crossSide * 0.27, ink, QColor(kit::cream),
+            paintCross(on, QPointF(0, 0), m.crossSide, m.crossSide * 0.27, ink, QColor(kit::cream),
                        m.crossSide * 0.13);
-            on.restore();
-        }
-
-        if (wordTf.opacity > 0) {
-            on.save();
-            wordTf.apply(on, wordCentre);
-            word.paint(on, wordCentre);
-            on.restore();
-        }
-    });
+        },
+        card.center(), cardTf);
+    const QPointF wordCentre(screen.center().x(), card.bottom() + m.wordGap + wordBox.height() / 2);
+    paintWordPicture(painter, word, wordCentre, strikeFlashWord(x, size));
     painter.restore();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/components/row_turn.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QSemaphore>
 #include <QThread>
@@ -64,27 +65,41 @@ bool keepsRowsLevel(const QTransform& m)
     return std::abs(m.m12()) <= 1e-9 * size && std::abs(m.m13()) <= 1e-12 && std::abs(m.m11()) > 1e-9;
 }
 
-std::optional<TurnedPicture> turnPicture(const QImage& picture, const QTransform& m, const QRect& within)
+namespace {
+
+// Where the picture lands on the device within `within`, when the mapping can be taken at all.
+std::optional<QRect> turnedBounds(const QImage& picture, const QTransform& m, const QRect& within)
 {
     if (picture.isNull() || picture.format() != QImage::Format_ARGB32_Premultiplied || !keepsRowsLevel(m))
         return std::nullopt;
+    // Both edges of the picture in front of the eye, or the picture is not shown at all.
+    if (m.m33() <= 0 || m.m23() * picture.height() + m.m33() <= 0) return std::nullopt;
+    const QRect bounds = m.mapRect(QRectF(0, 0, picture.width(), picture.height())).toAlignedRect() & within;
+    if (bounds.isEmpty()) return std::nullopt;
+    return bounds;
+}
+
+// Resamples the picture into `out`, whose pixels are the device pixels of `bounds`. Every pixel of
+// `out` is written (clear where the picture does not reach), so its memory may hold anything before.
+void turnInto(const QImage& picture, const QTransform& m, const QRect& bounds, QImage& out)
+{
     const int width = picture.width();
     const int height = picture.height();
-    // Both edges of the picture in front of the eye, or the picture is not shown at all.
-    if (m.m33() <= 0 || m.m23() * height + m.m33() <= 0) return std::nullopt;
-    const QRect bounds = m.mapRect(QRectF(0, 0, width, height)).toAlignedRect() & within;
-    if (bounds.isEmpty()) return std::nullopt;
-
-    TurnedPicture turned{QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied), bounds.topLeft()};
-    turned.image.fill(Qt::transparent);
     // The mixed line, with a transparent pixel before and after it so that sampling needs no checks.
     std::vector<std::uint32_t> padded(static_cast<std::size_t>(width) + 2, 0);
     std::uint32_t* line = padded.data() + 1;
     for (int row = 0; row < bounds.height(); ++row) {
+        auto* target = reinterpret_cast<std::uint32_t*>(out.scanLine(row));
+        const auto clear = [&](int from, int to) {
+            if (to > from) std::fill(target + from, target + to, 0u);
+        };
         // The picture's row under this device row's centre (Y = (m22 v + m32) / (m23 v + m33)).
         const double y = bounds.top() + row + 0.5;
         const double v = (m.m32() - y * m.m33()) / (y * m.m23() - m.m22());
-        if (!(v >= 0 && v <= height)) continue;
+        if (!(v >= 0 && v <= height)) {
+            clear(0, bounds.width());
+            continue;
+        }
         const double w = m.m23() * v + m.m33();
         // Between two rows of pixels: mixed into one line first, which is then stretched sideways.
         const auto sv = static_cast<std::int64_t>(std::floor((v - 0.5) * kFixed));
@@ -107,7 +122,8 @@ std::optional<TurnedPicture> turnPicture(const QImage& picture, const QTransform
         if (from > to) std::swap(from, to);
         const int first = std::max(0, static_cast<int>(std::ceil(from - 0.5 - bounds.left())));
         const int last = std::min(bounds.width() - 1, static_cast<int>(std::floor(to - 0.5 - bounds.left())));
-        auto* out = reinterpret_cast<std::uint32_t*>(turned.image.scanLine(row));
+        clear(0, std::min(first, bounds.width()));
+        clear(std::max(last + 1, 0), bounds.width());
         auto su = static_cast<std::int64_t>(std::floor((a * (bounds.left() + first + 0.5) + b - 0.5) * kFixed));
         const auto step = static_cast<std::int64_t>(std::llround(a * kFixed));
         // From the first to the last column, su stays within [-0.5, width - 0.5] pixels: its two
@@ -115,9 +131,29 @@ std::optional<TurnedPicture> turnPicture(const QImage& picture, const QTransform
         for (int column = first; column <= last; ++column, su += step) {
             const auto x0 = static_cast<std::ptrdiff_t>(su >> 16);
             const std::uint32_t* at = line + std::clamp<std::ptrdiff_t>(x0, -1, width - 1);
-            out[column] = mix(at[0], at[1], static_cast<std::uint32_t>((su >> 8) & 0xFF));
+            target[column] = mix(at[0], at[1], static_cast<std::uint32_t>((su >> 8) & 0xFF));
         }
     }
+}
+
+// A picture of `size` over the memory of `keep`, which grows when it is too small. Rows flip every
+// frame for over a second: a new picture each frame would meet fresh pages of memory every time.
+QImage reusedPicture(QImage& keep, const QSize& size)
+{
+    if (keep.width() < size.width() || keep.height() < size.height())
+        keep = QImage(size.expandedTo(keep.size()), QImage::Format_ARGB32_Premultiplied);
+    return QImage(keep.bits(), size.width(), size.height(), keep.bytesPerLine(),
+                  QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
+std::optional<TurnedPicture> turnPicture(const QImage& picture, const QTransform& m, const QRect& within)
+{
+    const std::optional<QRect> bounds = turnedBounds(picture, m, within);
+    if (!bounds) return std::nullopt;
+    TurnedPicture turned{QImage(bounds->size(), QImage::Format_ARGB32_Premultiplied), bounds->topLeft()};
+    turnInto(picture, m, *bounds, turned.image);
     return turned;
 }
 
@@ -133,8 +169,15 @@ std::vector<bool> paintTurnedPictures(QPainter& painter, const std::vector<RowTu
         std::size_t index;
         QImage drawing;
         QTransform toDevice;
-        std::optional<TurnedPicture> result;
+        QRect bounds;
+        QImage result;
     };
+    // The pictures of the turned rows are kept from frame to frame for the widgets' thread; a painter
+    // on any other thread has pictures of its own, for this call only.
+    static std::vector<QImage> keptForWidgets;
+    std::vector<QImage> ownPictures;
+    std::vector<QImage>& kept =
+        QThread::currentThread() == QCoreApplication::instance()->thread() ? keptForWidgets : ownPictures;
     std::vector<Job> jobs;
     for (std::size_t i = 0; i < turns.size(); ++i) {
         const RowTurn& t = turns[i];
@@ -150,18 +193,20 @@ std::vector<bool> paintTurnedPictures(QPainter& painter, const std::vector<RowTu
         if (!keepsRowsLevel(toDevice)) continue;
         painted[i] = true;
         if (part.isEmpty()) continue;
-        jobs.push_back({i,
-                        QImage(t.picture.constScanLine(part.top()) + static_cast<std::ptrdiff_t>(part.left()) * 4,
-                               part.width(), part.height(), t.picture.bytesPerLine(),
-                               QImage::Format_ARGB32_Premultiplied),
-                        toDevice, std::nullopt});
+        const QImage drawing(t.picture.constScanLine(part.top()) + static_cast<std::ptrdiff_t>(part.left()) * 4,
+                             part.width(), part.height(), t.picture.bytesPerLine(),
+                             QImage::Format_ARGB32_Premultiplied);
+        const std::optional<QRect> bounds = turnedBounds(drawing, toDevice, within);
+        if (!bounds) continue;
+        if (kept.size() <= jobs.size()) kept.resize(jobs.size() + 1);
+        jobs.push_back({i, drawing, toDevice, *bounds, reusedPicture(kept[jobs.size()], bounds->size())});
     }
 
     // Both threads take the next picture until none is left; each writes only its own results.
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t j = next++; j < jobs.size(); j = next++)
-            jobs[j].result = turnPicture(jobs[j].drawing, jobs[j].toDevice, within);
+            turnInto(jobs[j].drawing, jobs[j].toDevice, jobs[j].bounds, jobs[j].result);
     };
     QThreadPool* pool = QThreadPool::globalInstance();
     QSemaphore done;
@@ -173,9 +218,8 @@ std::vector<bool> paintTurnedPictures(QPainter& painter, const std::vector<RowTu
     if (shared) done.acquire();
 
     for (const Job& job : jobs)
-        if (job.result)
-            painted[job.index] = copyToDevice(painter, job.result->origin, job.result->image,
-                                              job.result->image.rect(), painter.opacity());
+        painted[job.index] =
+            copyToDevice(painter, job.bounds.topLeft(), job.result, job.result.rect(), painter.opacity());
     return painted;
 }
 

@@ -157,6 +157,19 @@ std::optional<QTransform> AnswerRow::turn(const QRectF& plate) const
     return turnAbout(pressed ? plate.translated(kPressedOffset) : plate, *angle);
 }
 
+std::optional<AnswerRow> AnswerRow::standing() const
+{
+    if (!answer || mark == ScanMark::lit || viewer != RowViewer::player || !flipSince || !showsAnswer())
+        return std::nullopt;
+    const std::optional<double> angle = flipAngle(*flipSince);
+    if (angle && *angle != 0) return std::nullopt;
+    AnswerRow still = *this;
+    still.flipSince.reset();
+    // Before its turn the row still shows its closed plate.
+    if (!angle) still.answer->revealed = false;
+    return still;
+}
+
 void AnswerRow::paint(QPainter& painter, const QRectF& plate) const
 {
     painter.save();

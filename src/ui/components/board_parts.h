@@ -44,6 +44,9 @@ struct AnswerRow {
     // While the open row turns over (and no light is on it): the turn about its middle that paint()
     // applies to the open plate; none otherwise.
     std::optional<QTransform> turn(const QRectF& box) const;
+    // A flipping row that stands still this moment (waiting for its turn in the stagger, or done
+    // turning) as the resting row that paints the same; none while it moves or is not flipping.
+    std::optional<AnswerRow> standing() const;
 
 private:
     void paintPlate(QPainter& painter, const QRectF& box, bool open) const;

@@ -433,8 +433,9 @@ void BoardSlots::paintEvent(QPaintEvent*)
     // are copied from their pictures; the moving ones are drawn after them.
     std::vector<int> raised;
     for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
-        const AnswerRow r = row(i);
+        AnswerRow r = row(i);
         const QRectF& plate = rects[static_cast<std::size_t>(i)];
+        if (std::optional<AnswerRow> still = r.standing()) r = *still;
         if (r.mark == ScanMark::lit || r.flipSince) {
             raised.push_back(i);
             continue;

@@ -1,6 +1,7 @@
 // The board's widgets, checked by where they draw and by taps: the answer slots, the timer pill, the
 // strike chips and flash, the turn card and the big buttons.
 
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
 
@@ -127,6 +128,45 @@ TEST_F(BoardWidgets, ATurningRowEndsLookingLikeTheOpenRow)
         for (int x = row.left(); x <= row.right(); ++x)
             if (!near(during.pixelColor(x, y), after.pixelColor(x, y), 96)) ++unlike;
     EXPECT_LT(unlike, row.width() * row.height() / 50);
+}
+
+TEST_F(BoardWidgets, AFlippingRowThatStandsStillPaintsAsItsRestingRow)
+{
+    // Rows that wait for their turn in the stagger, or are done turning, are copied from the pictures
+    // of resting rows: those must be the very pixels the flipping row paints.
+    const QRectF plate(20, 30, 380, 64);
+    const auto painted = [&](const AnswerRow& row) {
+        QImage image(420, 130, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setLayoutDirection(Qt::RightToLeft);
+        row.paint(painter, plate);
+        return image;
+    };
+    struct Case {
+        double since;
+        bool standing;
+    };
+    for (const Case c : {Case{-0.2, true}, Case{0.05, false}, Case{kFlipSeconds * 0.7, false},
+                         Case{kFlipSeconds, true}, Case{kFlipSeconds + 0.3, true}}) {
+        for (bool pressed : {false, true}) {
+            AnswerRow row;
+            row.number = 3;
+            row.answer = Answer{"a", std::nullopt, 22, true};
+            row.flipSince = c.since;
+            row.pressed = pressed;
+            const std::optional<AnswerRow> still = row.standing();
+            ASSERT_EQ(still.has_value(), c.standing) << c.since;
+            if (!still) continue;
+            EXPECT_FALSE(still->flipSince.has_value());
+            EXPECT_EQ(painted(*still), painted(row)) << c.since << " " << pressed;
+        }
+    }
+    AnswerRow lit;
+    lit.answer = Answer{"a", std::nullopt, 22, true};
+    lit.flipSince = -0.2;
+    lit.mark = ScanMark::lit;
+    EXPECT_FALSE(lit.standing().has_value()) << "the light moves it";
 }
 
 TEST_F(BoardWidgets, ABoardOpenedMidQuestionShowsRevealedAnswersWithoutFlipping)

@@ -444,25 +444,39 @@ void BoardSlots::paintEvent(QPaintEvent*)
     }
     if (raised.empty()) return;
     // A turning row shows its open plate in depth: the plate is drawn once, flat, and the picture
-    // turned, rather than its words filled as outlines every frame.
+    // turned, rather than its words filled as outlines every frame. The flat picture is the one the
+    // row is copied from once it rests open.
+    const QTransform toLogical = painter.deviceTransform().inverted();
     const double scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
     // Turning rows are stretched line by line from their pictures here; any other raised row (the lit
     // one, or a turn the painter cannot take that way) is drawn with the rest off this thread.
     std::vector<int> turning;
     std::vector<RowTurn> turns;
-    std::map<int, QImage> flats;
+    struct Flat {
+        QImage kept;    // holds the pixels while the cache may let them go
+        QImage picture; // the same pixels at the painter's pixel ratio
+        QRectF area;    // what the picture covers, in the painter's units
+    };
+    std::map<int, Flat> flats;
     for (int i : raised) {
         const AnswerRow r = row(i);
         const QRectF& plate = rects[static_cast<std::size_t>(i)];
-        if (const std::optional<QTransform> turn = r.turn(plate)) {
-            AnswerRow resting = r;
-            resting.flipSince.reset();
-            flats[i] = cachedPicture(restingRowKey(resting), rowReach(plate), scale, painter.layoutDirection(),
-                                     [&](QPainter& on) { resting.paint(on, plate); });
-            turning.push_back(i);
-            // A resting row stays on its plate but for its shadow and a pressed nudge.
-            turns.push_back({flats[i], rowReach(plate), plate.adjusted(-8, -8, 8, 8), *turn});
-        }
+        const std::optional<QTransform> turn = r.turn(plate);
+        if (!turn) continue;
+        AnswerRow resting = r;
+        resting.flipSince.reset();
+        const std::optional<PlacedPicture> placed = placedPicture(
+            painter, rowReach(plate), restingRowKey(resting), [&](QPainter& on) { resting.paint(on, plate); });
+        if (!placed) continue;
+        Flat flat{placed->picture,
+                  QImage(placed->picture.constBits(), placed->picture.width(), placed->picture.height(),
+                         placed->picture.bytesPerLine(), placed->picture.format()),
+                  toLogical.mapRect(QRectF(placed->origin, QSizeF(placed->picture.size())))};
+        flat.picture.setDevicePixelRatio(scale);
+        turning.push_back(i);
+        // A resting row stays on its plate but for its shadow and a pressed nudge.
+        turns.push_back({flat.picture, flat.area, plate.adjusted(-8, -8, 8, 8), *turn});
+        flats.emplace(i, std::move(flat));
     }
     const std::vector<bool> turned = paintTurnedPictures(painter, turns, QRectF(rect()));
     std::vector<int> drawn;
@@ -484,11 +498,10 @@ void BoardSlots::paintEvent(QPaintEvent*)
                 r.paint(on, plate);
                 continue;
             }
-            const QRectF area = rowReach(plate);
             on.save();
             on.setRenderHint(QPainter::SmoothPixmapTransform);
             on.setTransform(*turn, true);
-            on.drawImage(area, flat->second, QRectF(QPointF(0, 0), area.size() * flat->second.devicePixelRatio()));
+            on.drawImage(flat->second.area, flat->second.picture, QRectF(flat->second.picture.rect()));
             on.restore();
         }
     });

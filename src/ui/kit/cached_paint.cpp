@@ -133,17 +133,11 @@ bool copyToDevice(QPainter& painter, const QPointF& at, const QImage& picture)
                         picture, picture.rect());
 }
 
-void paintCached(QPainter& painter, const QRectF& bounds, const QString& key,
-                 const std::function<void(QPainter&)>& draw, double opacity)
+std::optional<PlacedPicture> placedPicture(const QPainter& painter, const QRectF& bounds, const QString& key,
+                                           const std::function<void(QPainter&)>& draw)
 {
     const std::optional<Placement> place = placementOf(painter, bounds);
-    if (!place) {
-        painter.save();
-        painter.setOpacity(painter.opacity() * opacity);
-        draw(painter);
-        painter.restore();
-        return;
-    }
+    if (!place) return std::nullopt;
     const QTransform& m = place->toPicture;
     const QString full =
         QStringLiteral("%1|%2,%3|%4x%5|%6,%7|%8%9")
@@ -161,7 +155,21 @@ void paintCached(QPainter& painter, const QRectF& bounds, const QString& key,
         paintPicture(made, made.rect(), *place, painter, draw);
         return made;
     });
-    copyOver(painter, place->origin, picture, picture.rect(), draw, opacity);
+    return PlacedPicture{picture, place->origin};
+}
+
+void paintCached(QPainter& painter, const QRectF& bounds, const QString& key,
+                 const std::function<void(QPainter&)>& draw, double opacity)
+{
+    const std::optional<PlacedPicture> placed = placedPicture(painter, bounds, key, draw);
+    if (!placed) {
+        painter.save();
+        painter.setOpacity(painter.opacity() * opacity);
+        draw(painter);
+        painter.restore();
+        return;
+    }
+    copyOver(painter, placed->origin, placed->picture, placed->picture.rect(), draw, opacity);
 }
 
 void paintOffThread(QPainter& painter, const QRectF& bounds, const std::function<void(QPainter&)>& draw)
@@ -178,34 +186,6 @@ void paintOffThread(QPainter& painter, const QRectF& bounds, const std::function
     const QRect part(QPoint(0, 0), place->size);
     paintPicture(scratch, part, *place, painter, draw);
     copyOver(painter, place->origin, scratch, part, draw);
-}
-
-QImage cachedPicture(const QString& key, const QRectF& area, double scale, Qt::LayoutDirection direction,
-                     const std::function<void(QPainter&)>& draw)
-{
-    const auto make = [&] {
-        const QSize size(static_cast<int>(std::ceil(area.width() * scale)),
-                         static_cast<int>(std::ceil(area.height() * scale)));
-        QImage made(size, QImage::Format_ARGB32_Premultiplied);
-        made.fill(Qt::transparent);
-        paintOnOneThread(made, [&](QPainter& painter) {
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setLayoutDirection(direction);
-            painter.scale(scale, scale);
-            painter.translate(-area.topLeft());
-            draw(painter);
-        });
-        made.setDevicePixelRatio(scale);
-        return made;
-    };
-    if (QThread::currentThread() != QCoreApplication::instance()->thread() || area.isEmpty()) return make();
-    const QString full = QStringLiteral("%1|picture|%2|%3x%4|%5")
-                             .arg(key)
-                             .arg(scale, 0, 'g', 12)
-                             .arg(area.width(), 0, 'g', 12)
-                             .arg(area.height(), 0, 'g', 12)
-                             .arg(direction == Qt::RightToLeft ? QLatin1Char('r') : QLatin1Char('l'));
-    return pictures().get(full, make);
 }
 
 CachedPaintUse cachedPaintUse()

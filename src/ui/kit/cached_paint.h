@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QRectF>
 #include <QString>
 #include <cstddef>
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -35,12 +37,16 @@ void paintCached(QPainter& painter, const QRectF& bounds, const QString& key,
 // for a drawing that changes every frame (a row turning over), one hand-over in place of many.
 void paintOffThread(QPainter& painter, const QRectF& bounds, const std::function<void(QPainter&)>& draw);
 
-// A picture of `draw` over `area` (logical units) at `scale` device pixels a unit, kept under `key` in
-// the same cache, drawn in the layout direction; its device pixel ratio is the scale. For drawings shown
-// under a transformation that the copies above cannot take (a turn in depth), painted once instead of every
-// frame. On another thread than the widgets' it is painted afresh.
-QImage cachedPicture(const QString& key, const QRectF& area, double scale, Qt::LayoutDirection direction,
-                     const std::function<void(QPainter&)>& draw);
+// The picture paintCached() copies for the drawing (made now if it is not kept) and the device pixel
+// of its top left corner; none where paintCached() would paint the drawing directly. For a drawing
+// shown at rest and at times under a transformation that a copy cannot take (a row turning in depth),
+// so that both are shown from one picture, made once.
+struct PlacedPicture {
+    QImage picture;
+    QPoint origin;
+};
+std::optional<PlacedPicture> placedPicture(const QPainter& painter, const QRectF& bounds, const QString& key,
+                                           const std::function<void(QPainter&)>& draw);
 
 // Copies `part` of a picture pixel for pixel to the device pixel `origin`, under whatever scale the
 // painter has: a plain copy where Qt would otherwise resample a picture made at the painter's scale

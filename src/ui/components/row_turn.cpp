@@ -137,11 +137,13 @@ void turnInto(const QImage& picture, const QTransform& m, const QRect& bounds, Q
 }
 
 // A picture of `size` over the memory of `keep`, which grows when it is too small. Rows flip every
-// frame for over a second: a new picture each frame would meet fresh pages of memory every time.
-QImage reusedPicture(QImage& keep, const QSize& size)
+// frame for over a second: a new picture each frame would meet fresh pages of memory every time. A
+// turning row's picture grows as the row comes flat, so the memory is taken with room to spare, for
+// the whole of the drawing (`room`) and a quarter more.
+QImage reusedPicture(QImage& keep, const QSize& size, const QSize& room)
 {
     if (keep.width() < size.width() || keep.height() < size.height())
-        keep = QImage(size.expandedTo(keep.size()), QImage::Format_ARGB32_Premultiplied);
+        keep = QImage(size.expandedTo(keep.size()).expandedTo(room * 1.25), QImage::Format_ARGB32_Premultiplied);
     return QImage(keep.bits(), size.width(), size.height(), keep.bytesPerLine(),
                   QImage::Format_ARGB32_Premultiplied);
 }
@@ -199,7 +201,7 @@ std::vector<bool> paintTurnedPictures(QPainter& painter, const std::vector<RowTu
         const std::optional<QRect> bounds = turnedBounds(drawing, toDevice, within);
         if (!bounds) continue;
         if (kept.size() <= jobs.size()) kept.resize(jobs.size() + 1);
-        jobs.push_back({i, drawing, toDevice, *bounds, reusedPicture(kept[jobs.size()], bounds->size())});
+        jobs.push_back({i, drawing, toDevice, *bounds, reusedPicture(kept[jobs.size()], bounds->size(), device.mapRect(t.content).toAlignedRect().size())});
     }
 
     // Both threads take the next picture until none is left; each writes only its own results.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 
+#include "ui/kit/large_picture.h"
 #include "ui/show/one_thread_paint.h"
 #include "ui/show/picture_cache.h"
 
@@ -151,7 +152,8 @@ std::optional<PlacedPicture> placedPicture(const QPainter& painter, const QRectF
             .arg(painter.layoutDirection() == Qt::RightToLeft ? QLatin1Char('r') : QLatin1Char('l'))
             .arg(static_cast<int>(painter.renderHints()));
     const QImage& picture = pictures().get(full, [&] {
-        QImage made(place->size, QImage::Format_ARGB32_Premultiplied);
+        // A full-screen drawing (the tint of a flash) would otherwise meet two thousand fresh pages.
+        QImage made = largePicture(place->size, QImage::Format_ARGB32_Premultiplied);
         paintPicture(made, made.rect(), *place, painter, draw);
         return made;
     });

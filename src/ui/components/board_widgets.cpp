@@ -422,6 +422,13 @@ QRectF rowReach(const QRectF& plate)
     return plate.adjusted(-dx, -dy, dx, dy);
 }
 
+// What a row at rest covers: its plate, its shadow and a pressed nudge. Its picture is no larger, as
+// every revealed answer's picture is made while rows flip.
+QRectF restingReach(const QRectF& plate)
+{
+    return plate.adjusted(-8, -8, 8, 8);
+}
+
 } // namespace
 
 void BoardSlots::paintEvent(QPaintEvent*)
@@ -440,7 +447,7 @@ void BoardSlots::paintEvent(QPaintEvent*)
             raised.push_back(i);
             continue;
         }
-        paintCached(painter, rowReach(plate), restingRowKey(r), [&](QPainter& on) { r.paint(on, plate); });
+        paintCached(painter, restingReach(plate), restingRowKey(r), [&](QPainter& on) { r.paint(on, plate); });
     }
     if (raised.empty()) return;
     // A turning row shows its open plate in depth: the plate is drawn once, flat, and the picture
@@ -466,7 +473,7 @@ void BoardSlots::paintEvent(QPaintEvent*)
         AnswerRow resting = r;
         resting.flipSince.reset();
         const std::optional<PlacedPicture> placed = placedPicture(
-            painter, rowReach(plate), restingRowKey(resting), [&](QPainter& on) { resting.paint(on, plate); });
+            painter, restingReach(plate), restingRowKey(resting), [&](QPainter& on) { resting.paint(on, plate); });
         if (!placed) continue;
         Flat flat{placed->picture,
                   QImage(placed->picture.constBits(), placed->picture.width(), placed->picture.height(),
@@ -474,8 +481,7 @@ void BoardSlots::paintEvent(QPaintEvent*)
                   toLogical.mapRect(QRectF(placed->origin, QSizeF(placed->picture.size())))};
         flat.picture.setDevicePixelRatio(scale);
         turning.push_back(i);
-        // A resting row stays on its plate but for its shadow and a pressed nudge.
-        turns.push_back({flat.picture, flat.area, plate.adjusted(-8, -8, 8, 8), *turn});
+        turns.push_back({flat.picture, flat.area, restingReach(plate), *turn});
         flats.emplace(i, std::move(flat));
     }
     const std::vector<bool> turned = paintTurnedPictures(painter, turns, QRectF(rect()));

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "core/manual_scheduler.h"
+#include "platform/memory_tuning.h"
 #include "ui/components/board_widgets.h"
 #include "ui/components/component_samples.h"
 #include "ui/components/lobby_widgets.h"
@@ -262,6 +263,8 @@ int main(int argc, char** argv)
 {
     // The figures are for the raster painter; no screen is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The allocator set as the program sets it: it decides when a frame's pictures meet fresh pages.
+    zilofa::returnLargeBlocksWhenFreed();
     QApplication app(argc, argv);
     if (!zilofa::loadFonts()) std::fprintf(stderr, "warning: bundled fonts not found\n");
     QImage frame(1920, 1080, QImage::Format_ARGB32_Premultiplied);

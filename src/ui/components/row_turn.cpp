@@ -175,7 +175,8 @@ std::vector<bool> paintTurnedPictures(QPainter& painter, const std::vector<RowTu
         QImage result;
     };
     // The pictures of the turned rows are kept from frame to frame for the widgets' thread; a painter
-    // on any other thread has pictures of its own, for this call only.
+    // on any other thread has pictures of its own, for this call only. They are held for good: no more
+    // than the rows that turn at once (four or five of a stagger), each the size of a row on the screen.
     static std::vector<QImage> keptForWidgets;
     std::vector<QImage> ownPictures;
     std::vector<QImage>& kept =
@@ -201,7 +202,8 @@ std::vector<bool> paintTurnedPictures(QPainter& painter, const std::vector<RowTu
         const std::optional<QRect> bounds = turnedBounds(drawing, toDevice, within);
         if (!bounds) continue;
         if (kept.size() <= jobs.size()) kept.resize(jobs.size() + 1);
-        jobs.push_back({i, drawing, toDevice, *bounds, reusedPicture(kept[jobs.size()], bounds->size(), device.mapRect(t.content).toAlignedRect().size())});
+        const QSize room = device.mapRect(t.content).toAlignedRect().size();
+        jobs.push_back({i, drawing, toDevice, *bounds, reusedPicture(kept[jobs.size()], bounds->size(), room)});
     }
 
     // Both threads take the next picture until none is left; each writes only its own results.

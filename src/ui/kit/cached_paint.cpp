@@ -130,8 +130,8 @@ bool copyToDevice(QPainter& painter, const QPointF& at, const QImage& picture)
     if (m.type() > QTransform::TxScale || std::abs(m.m11() - ratio) > 1e-9 || std::abs(m.m22() - ratio) > 1e-9)
         return false;
     const QPointF device = m.map(at);
-    return copyToDevice(painter, QPoint(static_cast<int>(std::lround(device.x())), static_cast<int>(std::lround(device.y()))),
-                        picture, picture.rect());
+    const QPoint origin(static_cast<int>(std::lround(device.x())), static_cast<int>(std::lround(device.y())));
+    return copyToDevice(painter, origin, picture, picture.rect());
 }
 
 std::optional<PlacedPicture> placedPicture(const QPainter& painter, const QRectF& bounds, const QString& key,

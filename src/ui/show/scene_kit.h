@@ -69,15 +69,15 @@ Avatar withFace(Avatar avatar, int expression);
 void paintSceneAvatar(QPainter& painter, const QRectF& box, Avatar avatar, const CssTf& tf = {},
                       bool mirrored = false);
 
-// Draws a picture centred on a point through a transform about that point. The picture is made once
-// per key and resolution by `draw`, which paints it centred on (0, 0) within `logicalSize` (design
-// units), and is kept in a small shared cache.
 // The bytes of all the scene pictures kept now (words, pills, turned pictures, mirrored avatars).
 std::size_t scenePictureBytes();
 // Lets go of every scene picture. Called when a scene leaves the screen: the next one shows other
 // words, scores and players, and what was made for the last would only wait to be pushed out.
 void releaseScenePictures();
 
+// Draws a picture centred on a point through a transform about that point. The picture is made once
+// per key and resolution by `draw`, which paints it centred on (0, 0) within `logicalSize` (design
+// units), and is kept in a small shared cache.
 void paintCachedPicture(QPainter& painter, const QString& key, const QSizeF& logicalSize,
                         const std::function<void(QPainter&)>& draw, const QPointF& centre,
                         const CssTf& tf = {});

@@ -4,7 +4,6 @@
 #include <QDesktopServices>
 #include <QPointer>
 #include <QUrl>
-#include <QVBoxLayout>
 #include <memory>
 
 #include "app/host_controller.h"
@@ -68,6 +67,7 @@ namespace {
 class RouteContext {
 public:
     void bind(QWidget* screen) { *m_screen = screen; }
+    QWidget* screen() const { return *m_screen; }
     Navigator* navigator() const { return *m_screen ? Navigator::of(*m_screen) : nullptr; }
     std::function<void()> pop() const
     {
@@ -102,15 +102,19 @@ private:
     std::shared_ptr<QPointer<QWidget>> m_screen = std::make_shared<QPointer<QWidget>>();
 };
 
+// A screen made by `make`, given its route's navigation.
+QWidget* routed(const std::function<QWidget*(const RouteContext& route)>& make)
+{
+    RouteContext route;
+    QWidget* screen = make(route);
+    route.bind(screen);
+    return screen;
+}
+
 // A route whose screen is made by `make`, given the route's navigation.
 RouteBuilder routeTo(std::function<QWidget*(const RouteContext& route)> make)
 {
-    return [make = std::move(make)](const RouteSettings&) {
-        RouteContext route;
-        QWidget* screen = make(route);
-        route.bind(screen);
-        return screen;
-    };
+    return [make = std::move(make)](const RouteSettings&) { return routed(make); };
 }
 
 const QString kPlayerJoin = QStringLiteral("playerJoin");
@@ -213,20 +217,15 @@ QWidget* PhoneApp::homeRoute()
 {
     const bool splash = m_options.splash && !m_splashShown;
     m_splashShown = true;
-    // The actions reach the navigator through the screen, once it is shown in one.
-    auto context = std::make_shared<QPointer<QWidget>>();
-    const auto push = [context](const QString& name) {
-        if (auto* nav = *context ? Navigator::of(*context) : nullptr) nav->pushNamed(name);
-    };
-    auto* screen = new HomeScreen({.onHost =
-                                       [this, context] {
-                                           if (*context) hostGame(*context);
-                                       },
-                                   .onJoin = [push] { push(QStringLiteral("playerJoin")); },
-                                   .onSettings = [push] { push(QStringLiteral("bankSettings")); },
-                                   .splash = splash});
-    *context = screen;
-    return screen;
+    return routed([this, splash](const RouteContext& route) -> QWidget* {
+        return new HomeScreen({.onHost =
+                                   [this, route] {
+                                       if (QWidget* screen = route.screen()) hostGame(screen);
+                                   },
+                               .onJoin = route.push(kPlayerJoin),
+                               .onSettings = route.push(QStringLiteral("bankSettings")),
+                               .splash = splash});
+    });
 }
 
 void PhoneApp::hostGame(QWidget* context)
@@ -254,75 +253,46 @@ void PhoneApp::openSettings(SessionMode mode, QWidget* context)
 
 QWidget* PhoneApp::settingsRoute()
 {
-    auto context = std::make_shared<QPointer<QWidget>>();
-    auto* screen = new HostSettingsScreen(
-        m_scope.settings, m_scope.host,
-        [this, context] {
-            m_scope.host.resetSession();
-            if (auto* nav = *context ? Navigator::of(*context) : nullptr) nav->pop();
-        },
-        [context] {
-            if (auto* nav = *context ? Navigator::of(*context) : nullptr) nav->pushNamed(kHostLobby);
-        });
-    *context = screen;
-    return screen;
+    return routed([this](const RouteContext& route) -> QWidget* {
+        return new HostSettingsScreen(
+            m_scope.settings, m_scope.host,
+            [this, back = route.pop()] {
+                m_scope.host.resetSession();
+                back();
+            },
+            route.push(kHostLobby));
+    });
 }
 
 QWidget* PhoneApp::lobbyRoute()
 {
-    auto* holder = new QWidget;
-    QPointer<QWidget> context(holder);
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new HostLobbyScreen(
-        m_scope, m_options.localAddress,
-        [context] {
-            if (auto* nav = context ? Navigator::of(context) : nullptr) nav->pop();
-        },
-        [context] {
-            if (auto* nav = context ? Navigator::of(context) : nullptr) nav->pushNamed(kHostBoard);
-        }));
-    return holder;
+    return routed([this](const RouteContext& route) -> QWidget* {
+        return new HostLobbyScreen(m_scope, m_options.localAddress, route.pop(), route.push(kHostBoard));
+    });
 }
 
 QWidget* PhoneApp::boardRoute()
 {
-    auto* holder = new QWidget;
-    QPointer<QWidget> context(holder);
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new HostBoardScreen(
-        m_scope,
-        [context] {
-            // The result takes the board's place.
-            if (auto* nav = context ? Navigator::of(context) : nullptr) {
-                nav->pop();
-                nav->pushNamed(kHostResult);
-            }
-        },
-        [context] {
-            if (auto* nav = context ? Navigator::of(context) : nullptr) nav->popUntil(kHome);
-        }));
-    return holder;
+    return routed([this](const RouteContext& route) -> QWidget* {
+        // The result takes the board's place.
+        return new HostBoardScreen(m_scope, route.replace(kHostResult), route.popUntil(kHome));
+    });
 }
 
 QWidget* PhoneApp::resultRoute()
 {
-    auto* holder = new QWidget;
-    QPointer<QWidget> context(holder);
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new HostResultScreen(
-        m_scope,
-        [this, context] {
-            m_scope.host.backToLobby();
-            if (auto* nav = context ? Navigator::of(context) : nullptr) nav->popUntil(kHostLobby);
-        },
-        [this, context] {
-            m_scope.host.resetSession();
-            if (auto* nav = context ? Navigator::of(context) : nullptr) nav->popUntil(kHome);
-        }));
-    return holder;
+    return routed([this](const RouteContext& route) -> QWidget* {
+        return new HostResultScreen(
+            m_scope,
+            [this, toLobby = route.popUntil(kHostLobby)] {
+                m_scope.host.backToLobby();
+                toLobby();
+            },
+            [this, home = route.popUntil(kHome)] {
+                m_scope.host.resetSession();
+                home();
+            });
+    });
 }
 
 } // namespace zilofa

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -56,16 +57,13 @@ void mixLines(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out
 // Positions along a line in 16.16 fixed point: the pixel is the whole part, the mix its top 8 bits.
 constexpr double kFixed = 65536.0;
 
-} // namespace
-
+// Whether the mapping keeps every horizontal line horizontal: a picture's row lands on one device row,
+// whatever its column.
 bool keepsRowsLevel(const QTransform& m)
 {
-    // A picture's row lands on one device row, whatever its column.
     const double size = std::max(std::abs(m.m11()), std::abs(m.m22()));
     return std::abs(m.m12()) <= 1e-9 * size && std::abs(m.m13()) <= 1e-12 && std::abs(m.m11()) > 1e-9;
 }
-
-namespace {
 
 // Where the picture lands on the device within `within`, when the mapping can be taken at all.
 std::optional<QRect> turnedBounds(const QImage& picture, const QTransform& m, const QRect& within)
@@ -149,15 +147,6 @@ QImage reusedPicture(QImage& keep, const QSize& size, const QSize& room)
 }
 
 } // namespace
-
-std::optional<TurnedPicture> turnPicture(const QImage& picture, const QTransform& m, const QRect& within)
-{
-    const std::optional<QRect> bounds = turnedBounds(picture, m, within);
-    if (!bounds) return std::nullopt;
-    TurnedPicture turned{QImage(bounds->size(), QImage::Format_ARGB32_Premultiplied), bounds->topLeft()};
-    turnInto(picture, m, *bounds, turned.image);
-    return turned;
-}
 
 std::vector<bool> paintTurnedPictures(QPainter& painter, const std::vector<RowTurn>& turns, const QRectF& visible)
 {

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QImage>
-#include <QPoint>
-#include <QRect>
+#include <QRectF>
 #include <QTransform>
-#include <optional>
 #include <vector>
 
 class QPainter;
@@ -17,19 +15,6 @@ namespace zilofa {
 // picture (between two of its rows), stretched sideways about the turn's axis. Resampled line by line
 // that way it costs a few nanoseconds a pixel, where a general perspective resampling costs ten times
 // as much; eight rows flipping at once on a large screen took most of a frame.
-
-struct TurnedPicture {
-    QImage image;  // premultiplied, in device pixels
-    QPoint origin; // the device pixel of its top left corner
-};
-
-// Whether the mapping keeps every horizontal line horizontal, so that turnPicture() can take it.
-bool keepsRowsLevel(const QTransform& toDevice);
-
-// `picture` (premultiplied) resampled bilinearly through `toDevice`, which maps its pixels to device
-// pixels, within the device rectangle `within`. Empty when the mapping does not keep horizontal lines
-// horizontal or when nothing of the picture lands within.
-std::optional<TurnedPicture> turnPicture(const QImage& picture, const QTransform& toDevice, const QRect& within);
 
 // A picture to be turned for a painter: `picture`, made of `area` (the painter's logical units) at its
 // pixel ratio and clear outside `content`, through the turn `turn` (logical to logical), as far as it

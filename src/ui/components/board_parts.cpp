@@ -148,10 +148,14 @@ QTransform turnAbout(const QRectF& box, double degrees)
 
 } // namespace
 
+bool AnswerRow::flipsInDepth() const
+{
+    return answer && mark != ScanMark::lit && viewer == RowViewer::player && flipSince && showsAnswer();
+}
+
 std::optional<QTransform> AnswerRow::turn(const QRectF& plate) const
 {
-    if (!answer || mark == ScanMark::lit || viewer != RowViewer::player || !flipSince || !showsAnswer())
-        return std::nullopt;
+    if (!flipsInDepth()) return std::nullopt;
     const std::optional<double> angle = flipAngle(*flipSince);
     if (!angle || *angle == 0) return std::nullopt;
     return turnAbout(pressed ? plate.translated(kPressedOffset) : plate, *angle);
@@ -159,8 +163,7 @@ std::optional<QTransform> AnswerRow::turn(const QRectF& plate) const
 
 std::optional<AnswerRow> AnswerRow::standing() const
 {
-    if (!answer || mark == ScanMark::lit || viewer != RowViewer::player || !flipSince || !showsAnswer())
-        return std::nullopt;
+    if (!flipsInDepth()) return std::nullopt;
     const std::optional<double> angle = flipAngle(*flipSince);
     if (angle && *angle != 0) return std::nullopt;
     AnswerRow still = *this;

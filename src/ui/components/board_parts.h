@@ -49,6 +49,8 @@ struct AnswerRow {
     std::optional<AnswerRow> standing() const;
 
 private:
+    // An open player's row in its flip, with no light on it: the rows that turn() and standing() take.
+    bool flipsInDepth() const;
     void paintPlate(QPainter& painter, const QRectF& box, bool open) const;
 };
 

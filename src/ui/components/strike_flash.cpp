@@ -6,13 +6,12 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "ui/components/board_parts.h"
 #include "ui/components/component_texts.h"
 #include "ui/kit/cached_paint.h"
-#include "ui/show/scene_kit.h"
 #include "ui/show/patterns.h"
+#include "ui/show/scene_kit.h"
 #include "ui/show/tv_parts.h"
 #include "ui/theme.h"
 
